@@ -1,0 +1,102 @@
+#pragma once
+// The player's record (tmy), the save file dat/my.dat and its checksum,
+// and the loading of all data files at start-up.
+#include "catalogue.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kolmar {
+
+constexpr int kDeckSlots = 10;
+constexpr int kSavedCounts = 255;  // counts 0..254 are saved
+constexpr int kPassFlags = 21;     // pass_used 0..20; 0..19 saved
+constexpr int kSavedPassFlags = 20;
+constexpr int kMyDatLines = 557;
+
+struct tmy {
+    std::string reserved_text1, reserved_text2, reserved_text3, reserved_text4;
+    std::int32_t role = 0;  // 3 requester, 4 acceptor; not saved
+    std::int32_t reserved_int1 = 0, reserved_int2 = 0, reserved_int3 = 0, reserved_int4 = 0;
+    std::int32_t duels = 0;
+    std::int32_t last_won = 0;
+    std::int32_t checksum = 0;
+    std::int32_t wins = 0;
+    std::int32_t losses = 0;
+    std::int32_t money = 0;
+    std::int32_t icon_equip1 = 0;  // zero-filled until loaded
+    std::int32_t icon_equip2 = 0;
+    std::array<std::int32_t, kDeckSlots> deck{};
+    std::array<std::int32_t, kCatalogueSize> card_count{};  // 255 exists, stays 0
+    std::array<std::int32_t, kCatalogueSize> icon_count{};  // 255 exists, stays 0
+    std::array<std::int32_t, kPassFlags> pass_used{};
+
+    // Set when the loaded file held a value outside its range (which was then
+    // replaced by a safe one); the data then count as damaged until saved.
+    bool damaged = false;
+
+    // Bounds-checked access for numbers that come from outside.
+    std::int32_t cardCount(int k) const;
+    std::int32_t iconCount(int i) const;
+};
+
+// The sum that guards the saved values (32-bit, wrapping).
+std::int32_t ComputeChecksum(const tmy& m);
+bool ChecksumMatches(const tmy& m);
+
+// The state of a new player: starter cards, empty deck, no icons, no money.
+// Reserved values are kept.
+void ResetToInitial(tmy& m);
+
+// Folder layout: dat/ and cg/ beside the executable, the record file beside it.
+struct GamePaths {
+    std::filesystem::path root;
+    std::filesystem::path dat(const std::string& file) const { return root / "dat" / file; }
+    std::filesystem::path cg(const std::string& file) const { return root / "cg" / file; }
+    std::filesystem::path myDat() const { return dat("my.dat"); }
+    std::filesystem::path recordFile() const { return root / "記録.txt"; }
+};
+
+struct LoadResult {
+    bool ok = true;
+    std::string error;           // message-box text when !ok or rangeWarning
+    bool myDatComplete = false;  // my.dat was read to its end without error
+    std::vector<int> outOfRangeLines;  // my.dat lines whose value was replaced
+};
+
+// Everything the main window keeps: the player, the catalogues, the unused
+// name list, where the files are, and whether saving is allowed.
+struct GameData {
+    tmy my;
+    Catalogue cat;
+    std::vector<std::string> names;
+    GamePaths paths;
+    // After my.dat failed to load, saving would write zeros over the player's
+    // real collection; it stays locked for the rest of the run.
+    bool saveLocked = false;
+    std::string saveLockReason;
+};
+
+// Reads my.dat, name.dat, card.dat, icon.dat in this order, then installs
+// the built-in catalogue entries (only when all four files were read).
+LoadResult LoadData(GameData& g);
+
+// The 557 lines of my.dat for m; stores the fresh checksum in m.
+std::string BuildMyDat(tmy& m);
+// Parses my.dat bytes into m. Returns false on a malformed number (line in
+// *badLine); out-of-range values are replaced and listed.
+bool ParseMyDat(const std::string& bytes, tmy& m, int* badLine, std::vector<int>* outOfRange);
+
+struct SaveResult {
+    bool myDatWritten = false;
+    std::vector<std::string> errors;  // one message per failed file
+    std::string rankText;             // what rank_l shows after the save
+};
+
+// Writes my.dat (unless locked) and then the record file 記録.txt.
+SaveResult SaveData(GameData& g);
+
+}  // namespace kolmar

@@ -1,0 +1,220 @@
+#include "sdl_sound_service.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <chrono>
+
+namespace kolmar {
+namespace {
+
+// SDL's mixer is one per process, and its channel-finished callback carries
+// no user pointer; this is the only way back to the service.
+std::atomic<SdlSoundService*> g_instance{nullptr};
+
+const char* const kSoundFonts[] = {
+    "/usr/share/sounds/sf2/TimGM6mb.sf2",
+    "/usr/share/sounds/sf2/default-GM.sf2",
+    "/usr/share/sounds/sf2/FluidR3_GM.sf2",
+};
+
+}  // namespace
+
+SdlSoundService::SdlSoundService(std::filesystem::path datFolder) : dat_(std::move(datFolder)) {
+    g_instance.store(this);
+    worker_ = std::thread([this] { run(); });
+}
+
+SdlSoundService::~SdlSoundService() {
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        stop_ = true;
+    }
+    cv_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    g_instance.store(nullptr);
+}
+
+void SdlSoundService::PlayWave(int channel, const std::string& file) {
+    if (channel < 0 || channel > 3 || file.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        commands_.push_back({Command::kWave, channel, file});
+    }
+    cv_.notify_all();
+}
+
+void SdlSoundService::PlayMusic(const std::string& name) {
+    if (name.empty()) return;
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        commands_.push_back({Command::kMusic, -1, name});
+    }
+    cv_.notify_all();
+}
+
+std::vector<SdlSoundService::Started> SdlSoundService::history() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return history_;
+}
+
+bool SdlSoundService::audioOpen() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return open_;
+}
+
+// The mixer's own lock is taken inside Mix_*; never hold mu_ across those
+// calls, or the finished callback (which takes mu_) could deadlock.
+bool SdlSoundService::musicPlaying() const {
+    return audioOpen() && Mix_PlayingMusic() != 0;
+}
+
+bool SdlSoundService::channelBusy(int channel) const {
+    return audioOpen() && channel >= 0 && channel < 4 && Mix_Playing(channel) != 0;
+}
+
+bool SdlSoundService::waitUntilIdle(int timeoutMs) {
+    std::unique_lock<std::mutex> lock(mu_);
+    return idleCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                            [this] { return commands_.empty() && !busy_; });
+}
+
+void SdlSoundService::channelFinished(int channel) {
+    // Called on the audio thread with the device locked: only mark and wake.
+    SdlSoundService* self = g_instance.load();
+    if (!self || channel < 0 || channel > 3) return;
+    {
+        std::lock_guard<std::mutex> lock(self->mu_);
+        self->finishedFlag_[channel] = true;
+    }
+    self->cv_.notify_all();
+}
+
+void SdlSoundService::openAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    for (const char* sf : kSoundFonts) {
+        if (std::filesystem::exists(sf)) {
+            Mix_SetSoundFonts(sf);
+            break;
+        }
+    }
+    Mix_Init(MIX_INIT_MID);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(4);
+    Mix_ChannelFinished(&SdlSoundService::channelFinished);
+    std::lock_guard<std::mutex> lock(mu_);
+    open_ = true;
+}
+
+void* SdlSoundService::chunk(const std::string& file) {
+    for (auto& [name, c] : chunks_) {
+        if (name == file) return c;
+    }
+    // Names come from the program itself; still, a name may not leave dat/.
+    if (file.find('/') != std::string::npos || file.find('\\') != std::string::npos) return nullptr;
+    Mix_Chunk* c = Mix_LoadWAV((dat_ / file).c_str());
+    if (c) chunks_.emplace_back(file, c);
+    return c;
+}
+
+void SdlSoundService::handle(const Command& c) {
+    if (c.kind == Command::kWave) {
+        void* w = chunk(c.file);
+        if (w) queue_[c.channel].push_back(w);
+        if (w) {
+            // Remember the name with the queued wave for the history.
+            pendingNames_[c.channel].push_back(c.file);
+        }
+        return;
+    }
+    if (c.file == "not") {
+        Mix_HaltMusic();
+        if (music_) {
+            Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+            music_ = nullptr;
+        }
+        return;
+    }
+    if (c.file.find('/') != std::string::npos || c.file.find('\\') != std::string::npos) return;
+    Mix_HaltMusic();
+    if (music_) {
+        Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+        music_ = nullptr;
+    }
+    Mix_Music* m = Mix_LoadMUS((dat_ / c.file).c_str());
+    if (!m) return;
+    music_ = m;
+    // -1: the piece starts again each time it reaches its end.
+    if (Mix_PlayMusic(m, -1) == 0) {
+        std::lock_guard<std::mutex> lock(mu_);
+        history_.push_back({-1, c.file, SDL_GetTicks()});
+    }
+}
+
+void SdlSoundService::startQueued() {
+    for (int ch = 0; ch < 4; ++ch) {
+        if (playing_[ch] || queue_[ch].empty()) continue;
+        auto* w = static_cast<Mix_Chunk*>(queue_[ch].front());
+        std::string name = pendingNames_[ch].front();
+        queue_[ch].pop_front();
+        pendingNames_[ch].pop_front();
+        if (Mix_PlayChannel(ch, w, 0) == ch) {
+            playing_[ch] = true;
+            std::lock_guard<std::mutex> lock(mu_);
+            history_.push_back({ch, name, SDL_GetTicks()});
+        }
+    }
+}
+
+void SdlSoundService::run() {
+    openAudio();
+    bool open;
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        open = open_;
+    }
+    std::unique_lock<std::mutex> lock(mu_);
+    for (;;) {
+        cv_.wait(lock, [this] {
+            return stop_ || !commands_.empty() || finishedFlag_[0] || finishedFlag_[1] ||
+                   finishedFlag_[2] || finishedFlag_[3];
+        });
+        if (stop_) break;
+        busy_ = true;
+        std::deque<Command> cmds;
+        cmds.swap(commands_);
+        bool finished[4];
+        for (int ch = 0; ch < 4; ++ch) {
+            finished[ch] = finishedFlag_[ch];
+            finishedFlag_[ch] = false;
+        }
+        lock.unlock();
+        if (open) {
+            for (int ch = 0; ch < 4; ++ch) {
+                if (finished[ch]) playing_[ch] = false;
+            }
+            for (const Command& c : cmds) handle(c);
+            startQueued();
+        }
+        lock.lock();
+        busy_ = false;
+        if (commands_.empty()) idleCv_.notify_all();
+    }
+    lock.unlock();
+    if (open) {
+        Mix_ChannelFinished(nullptr);
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+        for (auto& entry : chunks_) Mix_FreeChunk(static_cast<Mix_Chunk*>(entry.second));
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+}  // namespace kolmar
