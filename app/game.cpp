@@ -1,0 +1,46 @@
+#include "app/game.h"
+
+#include "app/qt_dialogs.h"
+#include "sound/sdl_sound_service.h"
+
+#include <chrono>
+
+namespace kolmar {
+
+Game::Game(const std::filesystem::path& root) : Game(GameOptions{root, nullptr, nullptr, 0}) {}
+
+Game::Game(GameOptions o) {
+    data_.paths.root = o.root;
+    settings_.load(data_.paths.dat("kolmar.ini"));
+    sound_ = o.sound ? std::move(o.sound)
+                     : std::unique_ptr<SoundService>(new SdlSoundService(data_.paths.root / "dat"));
+    QtDialogs* qtDialogs = nullptr;
+    if (o.dialogs) {
+        dialogs_ = std::move(o.dialogs);
+    } else {
+        auto d = std::make_unique<QtDialogs>(nullptr);
+        qtDialogs = d.get();
+        dialogs_ = std::move(d);
+    }
+    std::uint64_t seed = o.seed;
+    if (seed == 0) {
+        seed = static_cast<std::uint64_t>(
+            std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    }
+    random_ = std::make_unique<SeededRandom>(seed);
+
+    MainServices s{&data_, sound_.get(), random_.get(), dialogs_.get(), &settings_};
+    form1_ = std::make_unique<TForm1>(s);
+    if (qtDialogs) qtDialogs->setParent(form1_.get());
+    wire();
+}
+
+Game::~Game() = default;
+
+void Game::wire() {
+    // Screens of later features connect themselves here.
+}
+
+void Game::show() { form1_->show(); }
+
+}  // namespace kolmar

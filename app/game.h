@@ -1,0 +1,53 @@
+#pragma once
+// One complete game: the player's data, the services and both windows, wired
+// in one place. A test can hold two of them at once.
+#include "app/dialogs.h"
+#include "app/main_window.h"
+#include "data/player_data.h"
+#include "data/random_source.h"
+#include "data/settings.h"
+#include "sound/sound_service.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+namespace kolmar {
+
+class QtDialogs;
+
+struct GameOptions {
+    std::filesystem::path root;               // folder holding dat/ and cg/
+    std::unique_ptr<SoundService> sound;      // null: the SDL mixer
+    std::unique_ptr<Dialogs> dialogs;         // null: Qt message boxes
+    std::uint64_t seed = 0;                   // 0: from the clock
+};
+
+class Game {
+public:
+    explicit Game(GameOptions options);
+    explicit Game(const std::filesystem::path& root);
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    void show();
+    TForm1& mainWindow() { return *form1_; }
+    GameData& data() { return data_; }
+    SoundService& sound() { return *sound_; }
+    Dialogs& dialogs() { return *dialogs_; }
+    Settings& settings() { return settings_; }
+    RandomSource& random() { return *random_; }
+
+private:
+    void wire();
+
+    GameData data_;
+    Settings settings_;
+    std::unique_ptr<SoundService> sound_;
+    std::unique_ptr<Dialogs> dialogs_;
+    std::unique_ptr<RandomSource> random_;
+    std::unique_ptr<TForm1> form1_;
+};
+
+}  // namespace kolmar

@@ -1,0 +1,295 @@
+#include "app/main_window.h"
+
+#include "app/help_text.h"
+#include "app/ui_style.h"
+#include "data/rank.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace kolmar {
+namespace {
+
+// Client area that gives the 360 x 440 outer size with a dialog frame.
+constexpr int kClientW = 354;
+constexpr int kClientH = 413;
+// The layout as designed, kept when start-up stops on a load error.
+constexpr int kDesignW = 715;
+constexpr int kDesignH = 504;
+
+const char* const kPanelTexts[] = {
+    "このゲームのポイント",
+    "このゲームは、チャットを利用し、このソフトを持つ者同士２人で対戦するゲームです。"
+    "互いの状況を数字化したナンバーを表示し合う事で、お互いに進行させていきます。",
+    "また、このゲームはプレイヤー個人の自己申告と、信頼性の上に成り立つゲームです。"
+    "プレーは全て、チャット上で、対戦相手とデュエルをスタートさせ、最後まで終わらせた時のみ、"
+    "行われなくてはなりません。",
+    "このゲームに１人プレーや、コンピューター対戦などはありません。"
+    "デュエルを行う時は必ずチャット上で、対戦相手を見つけてから行ってください。",
+    "※注意事項",
+    "このゲームはプレイヤー個人の良識の元に成立するゲームです。"
+    "データの改竄や、解析、ＩＤ類の意図的な改竄などは御止め下さい",
+};
+
+QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, int x, int y,
+                        int w = 140, int h = 25) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, y, w, h);
+    return b;
+}
+
+}  // namespace
+
+TForm1::TForm1(MainServices services, QWidget* parent) : QWidget(parent), s_(services) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("KOLMAR・5th ver1.1 ◇ちゃっとでゅえる工房"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, gameTextColour());
+    setPalette(pal);
+    setFont(gameFont(13));
+    setFixedSize(kDesignW, kDesignH);
+
+    buildPanel();
+    buildStartBox();
+    buildHelpBox();
+    placeholder(MainBox::Duel, "duel_box1", "デュエルを申しこむ", 353, 405);
+    placeholder(MainBox::Deck, "dekki_box2", "デッキ構築", 353, 413);
+    placeholder(MainBox::Icon, "icon_box", "ＩＣＯＮ装備", 353, 413);
+    placeholder(MainBox::Shop, "shop_box", "SHOP", 353, 413);
+    placeholder(MainBox::Gousei, "gousei_box", "GOUSEI", 353, 413);
+    placeholder(MainBox::Pass, "pass_box", "ICON装備", 353, 133);
+
+    auto* b15 = makeButton(this, "Button15", "Button15", 620, 470, 75, 25);
+    b15->hide();
+    connect(b15, &QPushButton::clicked, this, [this] {
+        dialogs().information(std::to_string(cat().total()));
+    });
+
+    startUp();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildPanel() {
+    pic_ = new QLabel(this);
+    pic_->setObjectName(QStringLiteral("pic"));
+    pic_->setGeometry(256, 4, 97, 145);
+    pic_->setAccessibleName(QStringLiteral("タイトル画像"));
+
+    auto* panel = new QFrame(this);
+    panel->setObjectName(QStringLiteral("Panel1"));
+    panel->setGeometry(4, 152, 349, 253);
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    panel->setPalette(pal);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(6, 4, 6, 4);
+    layout->setSpacing(2);
+    int i = 0;
+    for (const char* text : kPanelTexts) {
+        auto* l = new QLabel(QString::fromUtf8(text), panel);
+        l->setObjectName(QStringLiteral("panel_l%1").arg(++i));
+        l->setWordWrap(true);
+        l->setFont(gameFont(12));
+        layout->addWidget(l);
+    }
+    layout->addStretch();
+    panel_ = panel;
+}
+
+void TForm1::buildStartBox() {
+    auto* box = new QGroupBox(QStringLiteral("START"), this);
+    box->setObjectName(QStringLiteral("start_box"));
+    box->setGeometry(0, 0, 253, 149);
+    boxes_[static_cast<int>(MainBox::Start)] = box;
+
+    auto* label = new QLabel(QStringLiteral("ＫＯＬＭＡＲを開始します"), box);
+    label->setObjectName(QStringLiteral("Label1"));
+    label->setGeometry(10, 18, 230, 20);
+
+    auto* b1 = makeButton(box, "Button1", "デュエルを申しこむ", 10, 44);
+    auto* b2 = makeButton(box, "Button2", "デュエルを受ける", 10, 76);
+    auto* b6 = makeButton(box, "Button6", "デッキ構築", 10, 108);
+    auto* b13 = makeButton(box, "Button13", "HELP", 164, 108, 80, 25);
+    shop_b_ = makeButton(box, "shop_b", "SHOP", 164, 76, 80, 25);
+    gousei_b_ = makeButton(box, "gousei_b", "合成", 164, 44, 80, 25);
+    shop_b_->hide();
+    gousei_b_->hide();
+    auto* b5 = makeButton(box, "Button5", "初期化", 164, 20, 40, 20);
+    auto* b16 = makeButton(box, "Button16", "最強化", 206, 20, 40, 20);
+    for (QPushButton* hidden : {b5, b16}) {
+        hidden->hide();
+        hidden->setEnabled(false);
+    }
+
+    connect(b1, &QPushButton::clicked, this, [this] {
+        if (onDuelButton) onDuelButton(3);
+    });
+    connect(b2, &QPushButton::clicked, this, [this] {
+        if (onDuelButton) onDuelButton(4);
+    });
+    connect(b6, &QPushButton::clicked, this, [this] {
+        sound().PlayWaveCh0("4.wav");
+        showBox(MainBox::Deck);
+        if (onDeckOpened) onDeckOpened();
+    });
+    connect(b13, &QPushButton::clicked, this, [this] {
+        sound().PlayWaveCh0("1.wav");
+        showBox(MainBox::Help);
+    });
+    connect(shop_b_, &QPushButton::clicked, this, [this] {
+        sound().PlayWaveCh0("4.wav");
+        if (my().money > 299) my().money = 300;
+        showBox(MainBox::Shop);
+        if (onShopOpened) onShopOpened();
+        shop_b_->hide();
+    });
+    connect(gousei_b_, &QPushButton::clicked, this, [this] {
+        sound().PlayWaveCh0("4.wav");
+        showBox(MainBox::Gousei);
+        if (onGouseiOpened) onGouseiOpened();
+        gousei_b_->hide();
+    });
+    connect(b5, &QPushButton::clicked, this, [this] { resetData(); });
+    connect(b16, &QPushButton::clicked, this, [this] { giftEverything(); });
+}
+
+void TForm1::buildHelpBox() {
+    auto* box = new QGroupBox(QStringLiteral("HELP"), this);
+    box->setObjectName(QStringLiteral("help_box"));
+    box->setGeometry(360, 0, 353, 405);
+    boxes_[static_cast<int>(MainBox::Help)] = box;
+
+    auto* memo = new QPlainTextEdit(box);
+    memo->setObjectName(QStringLiteral("Memo1"));
+    memo->setGeometry(4, 14, 345, 365);
+    memo->setReadOnly(true);
+    memo->setFrameShape(QFrame::NoFrame);
+    memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    memo->setFont(gameFont(11, false, false));
+    QPalette pal = memo->palette();
+    pal.setColor(QPalette::Text, QColor(0x3A, 0x3A, 0x3A));
+    memo->setPalette(pal);
+    QStringList lines;
+    for (const std::string& l : helpLines()) lines << QString::fromStdString(l);
+    memo->setPlainText(lines.join(QLatin1Char('\n')));
+    memo->setAccessibleName(QStringLiteral("HELP"));
+
+    auto* back = makeButton(box, "Button14", "BACK", 268, 380, 75, 22);
+    connect(back, &QPushButton::clicked, this, [this] {
+        sound().PlayWaveCh0("1.wav");
+        showBox(MainBox::Start);
+    });
+}
+
+QGroupBox* TForm1::placeholder(MainBox b, const char* name, const char* caption, int w, int h) {
+    auto* box = new QGroupBox(QString::fromUtf8(caption), this);
+    box->setObjectName(QString::fromLatin1(name));
+    // Design positions: beside the START screen, until start-up moves them.
+    box->setGeometry(360, 0, w, h);
+    box->hide();
+    boxes_[static_cast<int>(b)] = box;
+    return box;
+}
+
+void TForm1::installBox(MainBox b, QGroupBox* screen) {
+    QGroupBox*& slot = boxes_[static_cast<int>(b)];
+    if (slot && slot != screen) {
+        screen->setGeometry(slot->geometry());
+        screen->setVisible(slot->isVisible());
+        slot->deleteLater();
+    }
+    screen->setParent(this);
+    slot = screen;
+}
+
+QPushButton* TForm1::button(const char* objectName) const {
+    return findChild<QPushButton*>(QString::fromLatin1(objectName));
+}
+
+void TForm1::showBox(MainBox b) {
+    for (int i = 0; i < kMainBoxCount; ++i) {
+        if (boxes_[i]) boxes_[i]->setVisible(i == static_cast<int>(b));
+    }
+    // Full-size screens cover the title picture and the panel.
+    QGroupBox* shown = box(b);
+    if (shown) shown->raise();
+}
+
+void TForm1::startUp() {
+    // Step 1 (the four channel waves) is the sound service's own business.
+    LoadResult r = LoadData(data());
+    if (!r.ok) {
+        loadFailed_ = true;
+        dialogs().information(r.error);
+        for (auto* b : boxes_) {
+            if (b && b != box(MainBox::Start)) b->hide();
+        }
+        box(MainBox::Start)->show();
+        return;
+    }
+    if (!r.error.empty()) dialogs().information(r.error);
+    pic_->setPixmap(QPixmap(QString::fromStdString(data().paths.cg("title.bmp").string())));
+    sound().PlayMusic("lorpe.mid");
+    bgmOn = true;
+    setFixedSize(kClientW, kClientH);
+    SelectedCard = -1;
+    for (MainBox b : {MainBox::Start, MainBox::Help, MainBox::Pass, MainBox::Duel, MainBox::Deck,
+                      MainBox::Icon, MainBox::Shop, MainBox::Gousei}) {
+        if (box(b)) box(b)->move(0, 0);
+    }
+    if (my().money >= 300) my().money = 300;
+    showBox(MainBox::Start);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect g = screen->availableGeometry();
+        move(g.center() - rect().center());
+    }
+}
+
+std::string TForm1::updateRank() {
+    std::string text = RankText(my());
+    if (onRankText) onRankText(text);
+    return text;
+}
+
+void TForm1::saveData() {
+    SaveResult r = SaveData(data());
+    if (onRankText) onRankText(r.rankText);
+    for (const std::string& e : r.errors) dialogs().information(e);
+}
+
+void TForm1::resetData() {
+    sound().PlayWaveCh0("2.wav");
+    if (!dialogs().yesNo("【!!】これまでのデータを全て初期状態に戻し、デフォルトに戻しますが、よろしいですか？"))
+        return;
+    sound().PlayWaveCh0("1.wav");
+    ResetToInitial(my());
+    saveData();
+    dialogs().information("初期化されました");
+    sound().PlayWaveCh0("1.wav");
+}
+
+void TForm1::giftEverything() {
+    my().wins = 999;
+    my().duels = 999;
+    for (int k = 0; k < kCatalogueSize; ++k) {
+        if (cat().cardExists(k)) ++my().card_count[static_cast<std::size_t>(k)];
+        if (cat().iconExists(k)) ++my().icon_count[static_cast<std::size_t>(k)];
+    }
+    shop_b_->show();
+    gousei_b_->show();
+}
+
+}  // namespace kolmar

@@ -1,0 +1,30 @@
+#include "app/qt_dialogs.h"
+
+#include <QMessageBox>
+#include <QString>
+
+namespace kolmar {
+namespace {
+
+QString boxText(const std::string& text) {
+    QString s = QString::fromStdString(text);
+    s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return s;
+}
+
+}  // namespace
+
+void QtDialogs::information(const std::string& text) {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Ｔ．Ｌ．"), boxText(text),
+                    QMessageBox::Ok, parent_);
+    box.exec();
+}
+
+bool QtDialogs::yesNo(const std::string& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Ｔ．Ｌ．"), boxText(text),
+                    QMessageBox::Yes | QMessageBox::No, parent_);
+    return box.exec() == QMessageBox::Yes;
+}
+
+}  // namespace kolmar

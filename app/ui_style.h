@@ -1,0 +1,16 @@
+#pragma once
+// Fonts and colours shared by both windows.
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+namespace kolmar {
+
+// The game's face, "ＭＳ Ｐゴシック", with the free Gothic faces standing in.
+QFont gameFont(int pixelSize, bool bold = true, bool italic = true);
+inline QColor gameTextColour() { return QColor(0x80, 0x80, 0x80); }
+inline QString qs(const std::string& s) { return QString::fromStdString(s); }
+// Multi-line captions are joined with "\r"; Qt labels break on "\n".
+QString captionText(const std::string& s);
+
+}  // namespace kolmar
