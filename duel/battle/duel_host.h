@@ -1,0 +1,42 @@
+#pragma once
+// The main window as the duel sees it: saving, the music switch, the one-shot
+// buttons of the START screen, and coming back after the duel.
+#include <string>
+
+namespace kolmar {
+
+class DuelHost {
+public:
+    virtual ~DuelHost() = default;
+    // SaveData; errors are shown by the host and never stop the duel.
+    virtual void saveData() = 0;
+    virtual bool bgmOn() const = 0;
+    virtual void setBgmOn(bool on) = 0;
+    virtual void showShopButton() = 0;
+    virtual void showGouseiButton() = 0;
+    // Hide the duel window, show the main window with its START screen.
+    virtual void returnToMain() = 0;
+    // The program ends (closing the duel window ends it).
+    virtual void quitProgram() = 0;
+};
+
+// For tests and tools: counts what was asked.
+class RecordingDuelHost final : public DuelHost {
+public:
+    void saveData() override { ++saves; }
+    bool bgmOn() const override { return bgm; }
+    void setBgmOn(bool on) override { bgm = on; }
+    void showShopButton() override { shopShown = true; }
+    void showGouseiButton() override { gouseiShown = true; }
+    void returnToMain() override { ++returnsToMain; }
+    void quitProgram() override { quit = true; }
+
+    int saves = 0;
+    bool bgm = true;
+    bool shopShown = false;
+    bool gouseiShown = false;
+    int returnsToMain = 0;
+    bool quit = false;
+};
+
+}  // namespace kolmar

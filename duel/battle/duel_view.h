@@ -1,0 +1,104 @@
+#pragma once
+// The duel window as the logic sees it. The Qt window maps each Control to
+// its widget; the recording view keeps the state for tests and the tools.
+#include "duel/battle/controls.h"
+#include "duel/battle/units.h"
+
+#include <array>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace kolmar {
+
+// Visual-only animations (particles, sparkles); they change no duel data.
+enum class Animation { MagicSword, Summon, Sparkle };
+
+class DuelView {
+public:
+    virtual ~DuelView() = default;
+    virtual void setVisible(Control c, bool visible) = 0;
+    virtual bool isVisible(Control c) const = 0;
+    virtual void setText(Control c, const std::string& text) = 0;
+    virtual std::string text(Control c) const = 0;
+    virtual void setReadOnly(Control c, bool readOnly) = 0;
+    virtual void setFocus(Control c) = 0;
+    // Spin edits num1..num5.
+    virtual void setValue(Control c, int value) = 0;
+    virtual int value(Control c) const = 0;
+    // A picture box; file relative to the program folder ("cg/unit7.bmp"),
+    // "" clears it. copyFrom shows another control's picture (pic1..pic7).
+    virtual void setPicture(Control c, const std::string& file) = 0;
+    virtual void copyPicture(Control to, Control from) = 0;
+    virtual void move(Control c, int left, int top) = 0;
+    // The flash rectangle over unit k's picture (blocks ~160 ms in a window).
+    virtual void flash(int unit, FlashColour colour) = 0;
+    virtual void setWindowHeight(int height) = 0;
+    virtual int windowHeight() const = 0;
+    virtual void repaint() = 0;
+    virtual void playAnimation(Animation a) = 0;
+    // Modal questions and notices of the duel window.
+    virtual bool askYesNo(const std::string& text) = 0;
+    virtual void notice(const std::string& text) = 0;
+    // Hide the duel window and bring the main window back.
+    virtual void closeToMain() = 0;
+};
+
+// Keeps every control's state in memory; records flashes, notices and
+// questions, and answers questions from a script (Yes when it runs out).
+class RecordingDuelView : public DuelView {
+public:
+    RecordingDuelView();
+    void setVisible(Control c, bool visible) override { state(c).visible = visible; }
+    bool isVisible(Control c) const override { return state(c).visible; }
+    void setText(Control c, const std::string& text) override { state(c).text = text; }
+    std::string text(Control c) const override { return state(c).text; }
+    void setReadOnly(Control c, bool readOnly) override { state(c).readOnly = readOnly; }
+    void setFocus(Control c) override { focused = c; }
+    void setValue(Control c, int value) override { state(c).value = value; }
+    int value(Control c) const override { return state(c).value; }
+    void setPicture(Control c, const std::string& file) override { state(c).picture = file; }
+    void copyPicture(Control to, Control from) override { state(to).picture = state(from).picture; }
+    void move(Control c, int left, int top) override {
+        state(c).left = left;
+        state(c).top = top;
+    }
+    void flash(int unit, FlashColour colour) override { flashes.push_back({unit, colour}); }
+    void setWindowHeight(int height) override { height_ = height; }
+    int windowHeight() const override { return height_; }
+    void repaint() override {}
+    void playAnimation(Animation a) override { animations.push_back(a); }
+    bool askYesNo(const std::string& text) override;
+    void notice(const std::string& text) override { notices.push_back(text); }
+    void closeToMain() override { closedToMain = true; }
+
+    struct ControlState {
+        bool visible = true;
+        bool readOnly = false;
+        std::string text;
+        std::string picture;
+        int value = 0;
+        int left = 0, top = 0;
+    };
+    struct Flash {
+        int unit;
+        FlashColour colour;
+        bool operator==(const Flash&) const = default;
+    };
+    const ControlState& state(Control c) const { return controls_[static_cast<std::size_t>(c)]; }
+    ControlState& state(Control c) { return controls_[static_cast<std::size_t>(c)]; }
+
+    std::vector<Flash> flashes;
+    std::vector<Animation> animations;
+    std::vector<std::string> notices;
+    std::vector<std::string> questions;
+    std::deque<bool> answers;
+    Control focused = Control::Count;
+    bool closedToMain = false;
+
+private:
+    std::array<ControlState, kControlCount> controls_{};
+    int height_ = 431;
+};
+
+}  // namespace kolmar
