@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace kolmar {
@@ -146,6 +147,7 @@ void TForm1::buildStartBox() {
     });
     connect(b13, &QPushButton::clicked, this, [this] {
         sound().PlayWaveCh0("1.wav");
+        fillHelp();
         showBox(MainBox::Help);
     });
     connect(shop_b_, &QPushButton::clicked, this, [this] {
@@ -182,16 +184,22 @@ void TForm1::buildHelpBox() {
     QPalette pal = memo->palette();
     pal.setColor(QPalette::Text, QColor(0x3A, 0x3A, 0x3A));
     memo->setPalette(pal);
-    QStringList lines;
-    for (const std::string& l : helpLines()) lines << QString::fromStdString(l);
-    memo->setPlainText(lines.join(QLatin1Char('\n')));
     memo->setAccessibleName(QStringLiteral("HELP"));
+    helpMemo_ = memo;
 
     auto* back = makeButton(box, "Button14", "BACK", 268, 380, 75, 22);
     connect(back, &QPushButton::clicked, this, [this] {
         sound().PlayWaveCh0("1.wav");
         showBox(MainBox::Start);
     });
+}
+
+void TForm1::fillHelp() {
+    // Laid out on first use: the text is long and start-up should not wait for it.
+    if (!helpMemo_ || !helpMemo_->document()->isEmpty()) return;
+    QStringList lines;
+    for (const std::string& l : helpLines()) lines << QString::fromStdString(l);
+    helpMemo_->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 QGroupBox* TForm1::placeholder(MainBox b, const char* name, const char* caption, int w, int h) {

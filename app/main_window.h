@@ -82,6 +82,7 @@ private:
     void buildPanel();
     QGroupBox* placeholder(MainBox b, const char* name, const char* caption, int w, int h);
     void startUp();
+    void fillHelp();
     void resetData();     // Button5
     void giftEverything();  // Button16
 
@@ -91,6 +92,7 @@ private:
     QPushButton* gousei_b_ = nullptr;
     QLabel* pic_ = nullptr;
     QWidget* panel_ = nullptr;
+    QPlainTextEdit* helpMemo_ = nullptr;
     bool loadFailed_ = false;
 };
 

@@ -1,13 +1,33 @@
 #include "app/ui_style.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace kolmar {
 
+namespace {
+
+// Resolved once: asking for a family the machine lacks makes every font
+// lookup search the fallbacks again, which shows in the start-up time.
+const QStringList& gameFamilies() {
+    static const QStringList families = [] {
+        const QStringList wanted{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                                 QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")};
+        const QStringList installed = QFontDatabase::families();
+        QStringList found;
+        for (const QString& w : wanted)
+            if (installed.contains(w)) found << w;
+        if (found.isEmpty()) found = wanted;
+        return found;
+    }();
+    return families;
+}
+
+}  // namespace
+
 QFont gameFont(int pixelSize, bool bold, bool italic) {
     QFont f;
-    f.setFamilies(QStringList{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                              QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")});
+    f.setFamilies(gameFamilies());
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     f.setItalic(italic);
