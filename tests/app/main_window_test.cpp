@@ -1,0 +1,134 @@
+#include "app/game.h"
+#include "app/help_text.h"
+#include "tests/support/game_fixture.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace kolmar {
+namespace {
+
+using test::RuntimeCopy;
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override { test::qtApp(); }
+
+    std::unique_ptr<Game> start() {
+        auto sound = std::make_unique<RecordingSoundService>();
+        sound_ = sound.get();
+        auto dialogs = std::make_unique<ScriptedDialogs>();
+        dialogs_ = dialogs.get();
+        auto g = std::make_unique<Game>(GameOptions{dir.root(), std::move(sound), std::move(dialogs), 7});
+        g->show();
+        QApplication::processEvents();
+        return g;
+    }
+    QPushButton* button(Game& g, const char* name) {
+        auto* b = g.mainWindow().findChild<QPushButton*>(QString::fromLatin1(name));
+        EXPECT_NE(b, nullptr) << name;
+        return b;
+    }
+
+    RuntimeCopy dir;
+    RecordingSoundService* sound_ = nullptr;
+    ScriptedDialogs* dialogs_ = nullptr;
+};
+
+TEST_F(MainWindow, StartsOnTheStartScreenWithTheTitleMusic) {
+    auto g = start();
+    TForm1& w = g->mainWindow();
+    EXPECT_EQ(w.size(), QSize(354, 413));
+    EXPECT_TRUE(w.box(MainBox::Start)->isVisible());
+    for (MainBox b : {MainBox::Duel, MainBox::Deck, MainBox::Icon, MainBox::Shop, MainBox::Gousei,
+                      MainBox::Pass, MainBox::Help})
+        EXPECT_FALSE(w.box(b)->isVisible());
+    EXPECT_FALSE(w.shopButton()->isVisible());
+    EXPECT_FALSE(w.gouseiButton()->isVisible());
+    ASSERT_FALSE(sound_->calls.empty());
+    EXPECT_EQ(sound_->calls.front(), std::make_pair(RecordingSoundService::kMusicChannel, std::string("lorpe.mid")));
+    EXPECT_TRUE(dialogs_->shown.empty());
+
+    struct Caption {
+        const char* name;
+        const char* caption;
+    };
+    for (const Caption& c : {Caption{"Button1", "デュエルを申しこむ"}, Caption{"Button2", "デュエルを受ける"},
+                             Caption{"Button6", "デッキ構築"}, Caption{"Button13", "HELP"},
+                             Caption{"shop_b", "SHOP"}, Caption{"gousei_b", "合成"},
+                             Caption{"Button5", "初期化"}, Caption{"Button16", "最強化"}}) {
+        QPushButton* b = button(*g, c.name);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text().toStdString(), c.caption);
+    }
+    EXPECT_FALSE(button(*g, "Button5")->isVisible());
+    EXPECT_FALSE(button(*g, "Button5")->isEnabled());
+    EXPECT_FALSE(button(*g, "Button16")->isVisible());
+    EXPECT_FALSE(button(*g, "Button15")->isVisible());
+    auto* label = w.box(MainBox::Start)->findChild<QLabel*>(QStringLiteral("Label1"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().toStdString(), "ＫＯＬＭＡＲを開始します");
+    auto* pic = w.findChild<QLabel*>(QStringLiteral("pic"));
+    ASSERT_NE(pic, nullptr);
+    EXPECT_FALSE(pic->accessibleName().isEmpty());
+}
+
+TEST_F(MainWindow, HelpShowsTheMemoLineByLineAndBackReturns) {
+    auto g = start();
+    TForm1& w = g->mainWindow();
+    QTest::mouseClick(button(*g, "Button13"), Qt::LeftButton);
+    EXPECT_TRUE(w.box(MainBox::Help)->isVisible());
+    EXPECT_FALSE(w.box(MainBox::Start)->isVisible());
+    EXPECT_EQ(sound_->calls.back(), std::make_pair(0, std::string("1.wav")));
+    auto* memo = w.box(MainBox::Help)->findChild<QPlainTextEdit*>();
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->isReadOnly());
+    const QStringList shown = memo->toPlainText().split(QLatin1Char('\n'));
+    ASSERT_EQ(shown.size(), 88);
+    EXPECT_EQ(shown[0].toStdString(), "●まず、スタートすると、３枚のカードがデッキよりランダムに選ばれ");
+    EXPECT_EQ(shown[2].toStdString(), "");
+    EXPECT_EQ(shown[87].toStdString(), "ランダムに入手できます。");
+    QTest::mouseClick(button(*g, "Button14"), Qt::LeftButton);
+    EXPECT_TRUE(w.box(MainBox::Start)->isVisible());
+    EXPECT_FALSE(w.box(MainBox::Help)->isVisible());
+}
+
+TEST_F(MainWindow, MoneyIsCappedInMemoryButTheFileIsNotRewritten) {
+    // Raise money to 450 in the file (checksum matching).
+    std::string bytes = dir.read(dir.dat("my.dat"));
+    std::vector<std::string> lines;
+    for (std::size_t s = 0, e; s < bytes.size(); s = e + 2) {
+        e = bytes.find("\r\n", s);
+        lines.push_back(bytes.substr(s, e - s));
+    }
+    lines[4] = "450";
+    lines[279] = std::to_string(std::stoi(lines[279]) + 450);
+    std::string edited;
+    for (auto& l : lines) edited += l + "\r\n";
+    dir.write(dir.dat("my.dat"), edited);
+
+    auto g = start();
+    EXPECT_EQ(g->data().my.money, 300);
+    g.reset();  // closing the window writes nothing
+    EXPECT_EQ(dir.read(dir.dat("my.dat")), edited);
+    EXPECT_FALSE(std::filesystem::exists(dir.root() / "記録.txt"));
+}
+
+TEST_F(MainWindow, ALoadErrorKeepsTheDesignLayoutAndNoMusic) {
+    std::filesystem::remove(dir.dat("card.dat"));
+    auto g = start();
+    TForm1& w = g->mainWindow();
+    ASSERT_EQ(dialogs_->shown.size(), 1u);
+    EXPECT_NE(dialogs_->shown[0].find("card.dat"), std::string::npos);
+    EXPECT_EQ(w.size(), QSize(715, 504));
+    EXPECT_TRUE(w.loadFailed());
+    for (const auto& c : sound_->calls) EXPECT_NE(c.first, RecordingSoundService::kMusicChannel);
+    EXPECT_TRUE(w.box(MainBox::Start)->isVisible());
+}
+
+}  // namespace
+}  // namespace kolmar
