@@ -19,7 +19,8 @@ namespace kolmar {
     X(m33) X(m34) X(m35) X(m36) X(m37) X(m38) X(m39) X(m40) X(m41) X(m42) X(m43) X(m44) X(m45) \
     X(m46) X(m47) X(m48) X(m49) X(m50) X(m51) X(m52) X(m53) X(m54) X(m55) X(end_l) X(end_l2) \
     X(end_cg) X(end_b) X(new_l) X(pic1) X(pic2) X(pic3) X(pic4) X(pic5) X(pic6) X(pic7) \
-    X(Button2) X(Button3) X(Button4) X(Button5) X(jyoukyou1) X(jyoukyou2)
+    X(Button2) X(Button3) X(Button4) X(Button5) X(jyoukyou1) X(jyoukyou2) \
+    X(bn_copy_b)
 
 enum class Control : int {
 #define KOLMAR_CONTROL_ENUM(n) n,

@@ -96,6 +96,23 @@ public:
     std::array<int, 3> drawnSlots{-1, -1, -1};  // deck slots the party came from
     std::int32_t ownId = 0;        // own verification ID
     std::int32_t expectedId = 0;   // the opponent's expected verification ID
+
+    // --- Action and battle phase ---------------------------------------------
+    // True while a battle phase runs: the choosing handlers and the BATTLE
+    // PHASE button do nothing then, so no sequence starts inside another.
+    bool battleRunning = false;
+
+    // --- Duel flow: end of duel, game set -----------------------------------
+    // Losses since the last win. Lives for the program run (never saved), so
+    // the Duel must outlive a single duel.
+    int lossStreak = 0;
+    // The end of the duel has dealt with the own three cards (put back,
+    // handed over or burnt); closing the window must not put them back again.
+    bool settled = false;
+    // The mode of the finished duel, for the new card (mode itself is 0 then).
+    int finishedMode = 0;
+    // The ending box with the new card is up: closing the window acts as OK.
+    bool newCardShown = false;
 };
 
 }  // namespace kolmar

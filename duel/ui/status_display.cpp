@@ -2,10 +2,219 @@
 
 #include "duel/battle/duel.h"
 
+#include <array>
+
 namespace kolmar {
-// Placeholder bodies; the status display replaces them.
-void Timer1Timer(Duel&) {}
-void SpectatorText(Duel&) {}
-void music_lClick(Duel&) {}
-void Button2Click(Duel&) {}
+namespace {
+
+constexpr std::array<std::string_view, 18> kTrackTitles{
+    "草原の決闘", "黄昏の剣士", "星降る夜に", "炎の行進",   "蒼き湖畔",   "風の迷宮",
+    "月下の誓い", "鋼の鼓動",   "まどろむ森", "雷鳴の丘",   "はるかな旅路", "氷の城",
+    "砂塵の舞",   "闇夜の影",   "光の階段",   "嵐の前に",   "小さな勇者", "最後の一撃",
+};
+
+constexpr std::array<std::string_view, 14> kModeLabels{
+    "",
+    "＜ヘルバトル＞",
+    "＜ラッキーバトル＞",
+    "＜ロストバトル＞",
+    "＜レアバトル＞",
+    "＜ダークバトル＞",
+    "＜ファストバトル＞",
+    "＜ゴールデンバトル＞",
+    "＜ルーザーバトル＞",
+    "＜フェアバトル＞",
+    "＜エレメンタルバトル＞",
+    "＜ステルスバトル＞",
+    "＜フラットバトル＞",
+    "＜アッシュバトル＞",
+};
+
+constexpr int kStealthMode = 11;
+constexpr int kCloseEye = 67;
+constexpr int kTrapping = 68;
+constexpr int kClairvoyance = 87;
+constexpr const char* kHiddenIcon = "??????";
+constexpr const char* kDarkName = "闇";
+
+bool isTrapIcon(int icon) { return (icon >= 69 && icon <= 76) || (icon >= 83 && icon <= 87); }
+
+bool sideHasUnitNamed(const Duel& d, Side side, const char* name) {
+    for (int k : Duel::unitsOf(side)) {
+        if (d.unit(k).name == name) return true;
+    }
+    return false;
+}
+
+constexpr Control kUnitLabels[] = {Control::my_l1, Control::my_l2, Control::my_l3,
+                                   Control::e_l1,  Control::e_l2,  Control::e_l3};
+
+}  // namespace
+
+Visibility statusVisibility(const Duel& d) {
+    const bool seesAll = d.sideHas(Side::Own, kClairvoyance);
+    const bool stealth = d.st.mode == kStealthMode;
+    const bool dark = sideHasUnitNamed(d, Side::Opponent, kDarkName);
+    Visibility v;
+    v.ownValues = (!stealth && !d.sideHas(Side::Own, kCloseEye)) || seesAll;
+    v.opponentValues = (!stealth && !d.sideHas(Side::Opponent, kCloseEye) && !dark) || seesAll;
+    v.ownIconNames = (!stealth && !d.sideHas(Side::Own, kTrapping)) || seesAll;
+    v.opponentIconNames = (!stealth && !d.sideHas(Side::Opponent, kTrapping) && !dark) || seesAll;
+    return v;
+}
+
+std::string iconLabelText(const Duel& d, int icon, bool namesVisible) {
+    if (!namesVisible) return kHiddenIcon;
+    if (icon < 0) return std::string();
+    if (isTrapIcon(icon) && !d.sideHas(Side::Own, kClairvoyance)) return kHiddenIcon;
+    return d.cat.icon(icon).name;
+}
+
+std::string unitLabelText(const Duel& d, int k, bool valuesVisible) {
+    const tchar& u = d.unit(k);
+    std::string s;
+    s.reserve(96);
+    s += "★";
+    s += u.name;
+    s += " \r";
+    s += elementTag(u.element);
+    s += "\rHP:";
+    s += valuesVisible ? std::to_string(u.hp) : "????";
+    s += "\rMP:";
+    s += valuesVisible ? std::to_string(u.mp) : "????";
+    s += '\r';
+    s += badStatusTag(u.badStatus);
+    s += goodStatusTag(u.goodStatus);
+    return s;
+}
+
+std::string_view trackTitle(int track) {
+    if (track < 0 || track >= static_cast<int>(kTrackTitles.size())) return {};
+    return kTrackTitles[static_cast<std::size_t>(track)];
+}
+
+void Timer1Timer(Duel& d) {
+    DuelView& v = d.view;
+    const int mode = d.st.mode;
+    if (mode >= 0 && mode < static_cast<int>(kModeLabels.size()))
+        v.setText(Control::battle_l, std::string(kModeLabels[static_cast<std::size_t>(mode)]));
+
+    for (Control mark : {Control::mark_l, Control::mark_l2}) {
+        if (v.isVisible(mark)) v.setText(mark, v.text(mark).empty() ? "▼" : "");
+    }
+
+    v.setText(Control::turn_l, "＜ターン" + std::to_string(d.st.turn) + "＞");
+
+    const Visibility vis = statusVisibility(d);
+    v.setText(Control::icon_l1, iconLabelText(d, d.icon(Side::Own, 0), vis.ownIconNames));
+    v.setText(Control::icon_l2, iconLabelText(d, d.icon(Side::Own, 1), vis.ownIconNames));
+    v.setText(Control::icon_l3, iconLabelText(d, d.icon(Side::Opponent, 0), vis.opponentIconNames));
+    v.setText(Control::icon_l4, iconLabelText(d, d.icon(Side::Opponent, 1), vis.opponentIconNames));
+
+    for (int k = 1; k <= 6; ++k) {
+        bool shown = k <= 3 ? vis.ownValues : vis.opponentValues;
+        v.setText(kUnitLabels[k - 1], unitLabelText(d, k, shown));
+    }
+
+    v.setText(Control::music_l2,
+              d.st.phase == phase::kSetup ? std::string() : std::string(trackTitle(d.track)));
+}
+
+std::string spectatorLine(const Duel& d, bool ownSide) {
+    const Side side = ownSide ? Side::Own : Side::Opponent;
+    // Unlike the status labels, a unit named "闇" hides its own side here too.
+    const bool shown = (d.st.mode != kStealthMode && !d.sideHas(side, kCloseEye) &&
+                        !sideHasUnitNamed(d, side, kDarkName)) ||
+                       d.sideHas(Side::Own, kClairvoyance);
+    std::string s;
+    bool first = true;
+    for (int k : Duel::unitsOf(side)) {
+        const tchar& u = d.unit(k);
+        if (shown) {
+            if (!first) s += ' ';
+            s += u.name + " " + std::to_string(u.hp) + "/" + std::to_string(u.mp);
+        } else {
+            s += u.name + " ?/?";
+        }
+        s += badStatusTag(u.badStatus);
+        s += goodStatusTag(u.goodStatus);
+        first = false;
+    }
+    s += ' ';
+    const Control labels[2] = {ownSide ? Control::icon_l1 : Control::icon_l3,
+                               ownSide ? Control::icon_l2 : Control::icon_l4};
+    for (Control c : labels) {
+        std::string label = d.view.text(c);
+        if (!label.empty()) s += "<" + label + ">";
+    }
+    return s;
+}
+
+void SpectatorText(Duel& d) {
+    d.view.setText(Control::jyoukyou1, spectatorLine(d, true));
+    d.view.setText(Control::jyoukyou2, spectatorLine(d, false));
+}
+
+void music_lClick(Duel& d) {
+    d.sound.PlayWaveCh0("3.wav");
+    if (d.host.bgmOn()) {
+        d.view.setText(Control::music_l, "ＢＧＭ　on");
+        d.host.setBgmOn(false);
+        d.sound.PlayMusic("not");
+    } else {
+        d.view.setText(Control::music_l, "ＢＧＭ　off");
+        d.host.setBgmOn(true);
+        d.sound.PlayMusic(std::to_string(d.track) + ".mid");
+    }
+}
+
+void Button2Click(Duel& d) {
+    d.sound.PlayWaveCh0("3.wav");
+    d.view.setWindowHeight(d.view.windowHeight() == 431 ? 501 : 431);
+}
+
+bool isWebAddress(std::string_view a) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    auto hasScheme = [&](std::string_view scheme) {
+        if (a.size() < scheme.size()) return false;
+        for (std::size_t i = 0; i < scheme.size(); ++i) {
+            if (lower(a[i]) != scheme[i]) return false;
+        }
+        return true;
+    };
+    std::size_t hostStart;
+    if (hasScheme("https://")) {
+        hostStart = 8;
+    } else if (hasScheme("http://")) {
+        hostStart = 7;
+    } else {
+        return false;
+    }
+    for (char c : a) {
+        auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7F || c == '"' || c == '\\' || c == '<' || c == '>' || c == '`')
+            return false;
+    }
+    std::size_t hostEnd = a.find_first_of("/?#", hostStart);
+    std::string_view host = a.substr(hostStart, hostEnd == std::string_view::npos
+                                                    ? std::string_view::npos
+                                                    : hostEnd - hostStart);
+    return !host.empty() && host.front() != '@' && host.front() != ':';
+}
+
+std::string Button3Click(Duel& d, const std::string& configuredAddress) {
+    d.sound.PlayWaveCh0("3.wav");
+    std::string address = configuredAddress.empty() ? kDefaultChatAddress : configuredAddress;
+    if (!isWebAddress(address)) {
+        d.view.notice("チャットページのアドレスが正しくありません。\n"
+                      "dat/kolmar.ini の [chat] url に http:// か https:// で始まるアドレスを書いて下さい。");
+        return std::string();
+    }
+    return address;
+}
+
+void Button4Click(Duel& d) { d.view.playAnimation(Animation::Sparkle); }
+
+void Button5Click(Duel& d) { d.expectedId = 0; }
+
 }  // namespace kolmar

@@ -1,0 +1,198 @@
+#include "duel/battle/battle_number.h"
+
+#include "duel/battle/duel.h"
+
+#include <cstdint>
+
+namespace kolmar {
+
+std::string BattleNumber::digits() const {
+    return std::to_string(attacker) + std::to_string(target) + std::to_string(skillHigh) +
+           std::to_string(randomDigit) + std::to_string(skillLow);
+}
+
+BattleNumber senderNumber(const DuelState& st) {
+    return {st.attacker, st.target, st.skillHigh, st.randomDigit, st.skillLow};
+}
+
+std::string displayedBattleNumber(int turn, const BattleNumber& n) {
+    return "ターン" + std::to_string(turn) + "／ＢＮ：" + n.digits();
+}
+
+void storeReceived(DuelState& st, const BattleNumber& n) {
+    st.attacker = n.attacker + 3;
+    st.target = n.target - 3;
+    st.skillHigh = n.skillHigh;
+    st.skillLow = n.skillLow;
+    st.randomDigit = n.randomDigit;
+}
+
+namespace {
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+bool startsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool endsWith(std::string_view s, std::string_view p) {
+    return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
+}
+
+// Full-width ASCII forms (U+FF01..U+FF5E) become their ASCII letters and the
+// ideographic space a plain space; everything else is kept as it is.
+std::string narrow(std::string_view in) {
+    std::string out;
+    out.reserve(in.size());
+    for (std::size_t i = 0; i < in.size();) {
+        auto b = [&](std::size_t k) { return static_cast<unsigned char>(in[i + k]); };
+        if (i + 2 < in.size() && b(0) == 0xEF && (b(1) == 0xBC || b(1) == 0xBD)) {
+            std::uint32_t cp = 0xF000u | (static_cast<std::uint32_t>(b(1) & 0x3F) << 6) | (b(2) & 0x3Fu);
+            if (cp >= 0xFF01 && cp <= 0xFF5E) {
+                out.push_back(static_cast<char>(cp - 0xFEE0));
+                i += 3;
+                continue;
+            }
+        }
+        if (i + 2 < in.size() && b(0) == 0xE3 && b(1) == 0x80 && b(2) == 0x80) {
+            out.push_back(' ');
+            i += 3;
+            continue;
+        }
+        out.push_back(in[i]);
+        ++i;
+    }
+    return out;
+}
+
+bool skipLiteral(std::string_view& s, std::string_view lit, bool ignoreCase = false) {
+    s = trim(s);
+    if (s.size() < lit.size()) return false;
+    for (std::size_t i = 0; i < lit.size(); ++i) {
+        char a = s[i], b = lit[i];
+        if (ignoreCase && a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
+        if (a != b) return false;
+    }
+    s.remove_prefix(lit.size());
+    return true;
+}
+
+bool isInteger(std::string_view s) {
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) s.remove_prefix(1);
+    if (s.empty()) return false;
+    for (char c : s) {
+        if (!isDigit(c)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+BattleNumberEntry parseBattleNumberEntry(std::string_view text) {
+    BattleNumberEntry e;
+    std::string narrowed = narrow(text);
+    std::string_view s = trim(narrowed);
+    if (startsWith(s, "【") && endsWith(s, "】")) {
+        s.remove_prefix(std::string_view("【").size());
+        s.remove_suffix(std::string_view("】").size());
+        s = trim(s);
+    }
+    if (s.empty()) return e;
+    e.kind = BattleNumberEntry::NotANumber;
+    if (skipLiteral(s, "ターン")) {
+        s = trim(s);
+        std::size_t n = 0;
+        while (n < s.size() && isDigit(s[n])) ++n;
+        if (n == 0 || n > 6) return e;
+        int turn = 0;
+        for (std::size_t i = 0; i < n; ++i) turn = turn * 10 + (s[i] - '0');
+        s.remove_prefix(n);
+        if (!skipLiteral(s, "/") || !skipLiteral(s, "BN", true) || !skipLiteral(s, ":")) return e;
+        e.turn = turn;
+        s = trim(s);
+    }
+    if (!isInteger(s)) return e;
+    e.kind = BattleNumberEntry::Number;
+    e.number = std::string(s);
+    return e;
+}
+
+bool checkReceivedNumber(Duel& d, std::string_view number) {
+    // The integer value must lie in 10000..99999.
+    std::string_view digits = number;
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+    if (negative || digits.size() != 5 || digits.front() == '0') return false;
+
+    // Then the characters 1 to 5 of the text as it was typed.
+    if (number.size() < 5) return false;
+    int c[5];
+    for (int i = 0; i < 5; ++i) {
+        char ch = number[static_cast<std::size_t>(i)];
+        if (!isDigit(ch)) return false;
+        c[i] = ch - '0';
+    }
+    BattleNumber n{c[0], c[1], c[2], c[3], c[4]};
+    storeReceived(d.st, n);
+
+    const DuelState& st = d.st;
+    if (st.target < 1 || st.target > 3 || !d.isAlive(st.target)) return false;
+    if (st.attacker < 4 || st.attacker > 6 || !d.isAlive(st.attacker)) return false;
+    if (st.skillHigh < 0 || st.skillHigh > 9) return false;
+    if (st.skillLow < 0 || st.skillLow > 5) return false;
+    if (st.randomDigit < 0 || st.randomDigit > 9) return false;
+    return true;
+}
+
+namespace {
+
+void refuse(Duel& d) {
+    d.sound.PlayWaveCh0("no.wav");
+    d.pane.showLine(kRefusedNumberText);
+}
+
+// A pasted text is shown back in the notice; keep the box small.
+std::string shortened(const std::string& text) {
+    constexpr std::size_t kMax = 40;
+    if (text.size() <= kMax) return text;
+    std::size_t cut = kMax;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + "…";
+}
+
+}  // namespace
+
+bool readBattleNumber(Duel& d) {
+    const std::string text = d.view.text(Control::battle_num_l);
+    BattleNumberEntry e = parseBattleNumberEntry(text);
+    if (e.kind == BattleNumberEntry::Empty) {
+        d.sound.PlayWaveCh0("no.wav");
+        return false;
+    }
+    if (d.st.phase != phase::kOpponentTurn) return true;
+    if (e.kind == BattleNumberEntry::NotANumber) {
+        d.view.notice("「" + shortened(text) + "」は数字として読めません。\n"
+                      "BATTLENUMBERの５ケタの数字を入力して下さい。");
+        return false;
+    }
+    // A pasted text names its turn; one from another turn is a stale number.
+    if (e.turn && *e.turn != d.st.turn) {
+        refuse(d);
+        return false;
+    }
+    if (!checkReceivedNumber(d, e.number)) {
+        refuse(d);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kolmar
