@@ -103,6 +103,7 @@ BattleNumberEntry parseBattleNumberEntry(std::string_view text) {
     }
     if (s.empty()) return e;
     e.kind = BattleNumberEntry::NotANumber;
+    std::optional<int> writtenTurn;
     if (skipLiteral(s, "ターン")) {
         s = trim(s);
         std::size_t n = 0;
@@ -112,11 +113,12 @@ BattleNumberEntry parseBattleNumberEntry(std::string_view text) {
         for (std::size_t i = 0; i < n; ++i) turn = turn * 10 + (s[i] - '0');
         s.remove_prefix(n);
         if (!skipLiteral(s, "/") || !skipLiteral(s, "BN", true) || !skipLiteral(s, ":")) return e;
-        e.turn = turn;
+        writtenTurn = turn;
         s = trim(s);
     }
     if (!isInteger(s)) return e;
     e.kind = BattleNumberEntry::Number;
+    e.turn = writtenTurn;
     e.number = std::string(s);
     return e;
 }

@@ -37,6 +37,7 @@ struct EntryCase {
     BattleNumberEntry::Kind kind;
     const char* number;
     int turn;  // -1: no turn written
+    friend void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.text; }
 };
 
 class EntryParse : public ::testing::TestWithParam<EntryCase> {};
@@ -45,7 +46,9 @@ TEST_P(EntryParse, ReducesWhatAPlayerPastesToTheNumber) {
     const EntryCase& c = GetParam();
     BattleNumberEntry e = parseBattleNumberEntry(c.text);
     EXPECT_EQ(e.kind, c.kind) << c.text;
-    if (c.kind == BattleNumberEntry::Number) EXPECT_EQ(e.number, c.number) << c.text;
+    if (c.kind == BattleNumberEntry::Number) {
+        EXPECT_EQ(e.number, c.number) << c.text;
+    }
     EXPECT_EQ(e.turn.value_or(-1), c.turn) << c.text;
 }
 
@@ -74,6 +77,7 @@ struct ReadCase {
     bool accepted;
     bool refusalMessage;  // no.wav + the refusal line
     bool notice;          // the conversion error box
+    friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.text; }
 };
 
 class ReadNumber : public ::testing::TestWithParam<ReadCase> {};
