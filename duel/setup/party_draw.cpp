@@ -1,0 +1,164 @@
+#include "duel/setup/party_draw.h"
+
+#include "duel/battle/duel.h"
+
+namespace kolmar {
+
+std::string WarriorNumber(const std::array<std::int32_t, 3>& cards,
+                          const std::array<std::int32_t, 2>& icons) {
+    std::string s = "戦士No. ";
+    s += std::to_string(cards[0]) + " / " + std::to_string(cards[1]) + " / " +
+         std::to_string(cards[2]) + " / " + std::to_string(icons[0]) + " / " +
+         std::to_string(icons[1]);
+    return s;
+}
+
+std::string WarriorNumber(const Duel& d) {
+    return WarriorNumber({d.unit(1).card, d.unit(2).card, d.unit(3).card},
+                         {d.ownIcon(0), d.ownIcon(1)});
+}
+
+void ShowOwnPictures(Duel& d) {
+    static const Control pictures[] = {Control::my_cg1, Control::my_cg2, Control::my_cg3};
+    for (int k = 1; k <= 3; ++k)
+        d.view.setPicture(pictures[k - 1], CardPicturePath(d.unit(k).card));
+}
+
+void ShowOpponentPictures(Duel& d) {
+    static const Control pictures[] = {Control::e_cg1, Control::e_cg2, Control::e_cg3};
+    for (int k = 4; k <= 6; ++k)
+        d.view.setPicture(pictures[k - 4], CardPicturePath(d.unit(k).card));
+}
+
+void DrawParty(Duel& d) {
+    for (int k = 1; k <= 6; ++k) {
+        d.unit(k).badStatus = status::kNoBad;
+        d.unit(k).goodStatus = status::kNoGood;
+    }
+    int a, b, c;
+    do {
+        a = d.random.below(kDeckSlots);
+        b = d.random.below(kDeckSlots);
+        c = d.random.below(kDeckSlots);
+    } while (a == b || b == c || a == c);
+    const int slots[] = {a, b, c};
+    for (int p = 0; p < 3; ++p) {
+        std::int32_t& slot = d.my.deck[static_cast<std::size_t>(slots[p])];
+        d.drawnSlots[static_cast<std::size_t>(p)] = slots[p];
+        d.drawnCards[static_cast<std::size_t>(p)] = slot;
+        d.unit(p + 1).card = slot;
+        slot = -1;
+    }
+    for (int k = 1; k <= 3; ++k) d.buildUnit(k, d.unit(k).card);
+    ShowOwnPictures(d);
+}
+
+void BeginDuelSetup(Duel& d) {
+    DuelView& v = d.view;
+    for (Control c : {Control::icon_l1, Control::icon_l2, Control::icon_l3, Control::icon_l4,
+                      Control::number_box, Control::kensyou_l, Control::kensyou_l2,
+                      Control::kensyou_lll, Control::kensyou_lll2, Control::kensyou_ll,
+                      Control::aite_l, Control::num_l2, Control::num_l22})
+        v.setVisible(c, false);
+    // What a finished duel may have left on screen.
+    for (Control c : {Control::waza_box, Control::end_box, Control::input_b, Control::pass_b,
+                      Control::pass_l, Control::ba_b, Control::side_l, Control::side_l2,
+                      Control::mark_l, Control::mark_l2, Control::squea_l, Control::squea_l2,
+                      Control::red_l, Control::red_l2})
+        v.setVisible(c, false);
+    v.repaint();
+    for (Control c : {Control::my_cg1, Control::my_cg2, Control::my_cg3}) v.setPicture(c, "");
+    for (int k = 1; k <= 3; ++k) {
+        tchar& u = d.unit(k);
+        u.card = 0;
+        u.name.clear();
+        u.hp = 0;
+        u.mp = 0;
+    }
+    d.st.turn = 0;
+    d.st.phase = phase::kSetup;
+    d.st.role = d.my.role;
+    d.ownId = 0;
+    d.expectedId = 0;
+    v.setText(Control::num_l2, "");
+    v.setText(Control::kensyou_l, "");
+    v.setText(Control::kensyou_l2, "");
+    v.setVisible(Control::my_box, true);
+    v.setVisible(Control::enemy_box, false);
+    d.pane.showLine("ドローされます");
+    d.pane.waitClick();
+    // Closed before the draw: no card leaves the deck.
+    if (d.pane.closed()) return;
+
+    DrawParty(d);
+
+    v.setText(Control::hint_l, "対戦相手に、あなたの戦士ナンバーを教えて下さい。");
+    v.setVisible(Control::hint_l2, true);
+    d.sound.PlayWaveCh1("card.wav");
+    for (Control c : {Control::num1, Control::num2, Control::num3}) v.setValue(c, 0);
+    for (Control c : {Control::num4, Control::num5}) v.setValue(c, -1);
+    v.setVisible(Control::num_l2, true);
+    v.setVisible(Control::num_l22, true);
+    v.setVisible(Control::INPUT_box, true);
+    d.pane.showLine("対戦相手に、戦士ナンバーを教えて下さい。");
+    d.pane.addLine("\r※NUMBERの欄に表示されている数字をチャット文字入力部にコピー＆ペーストして下さい");
+    v.setText(Control::num_l2, WarriorNumber(d));
+    v.setFocus(Control::num_l2);
+    d.pane.waitClick();
+    v.setVisible(Control::hint_l2, false);
+    v.setText(Control::hint_l, "対戦相手から相手の戦士ナンバーを教えてもらい、入力して下さい。");
+    d.pane.addLine("\r※対戦相手から、戦士ナンバーを教えてもらい、それぞれを入力して下さい。");
+    v.setVisible(Control::number_box, true);
+    v.setVisible(Control::INPUT_box, true);
+}
+
+int returnDrawnCards(Duel& d) {
+    int returned = 0;
+    std::array<std::int32_t, 3> homeless{-1, -1, -1};
+    // Each card to its own slot first, so a refilled slot displaces only its
+    // own card.
+    for (std::size_t p = 0; p < 3; ++p) {
+        const int slot = d.drawnSlots[p];
+        const std::int32_t card = d.drawnCards[p];
+        d.drawnSlots[p] = -1;
+        d.drawnCards[p] = -1;
+        if (slot < 0 || slot >= kDeckSlots || card < 0 || card >= kCatalogueSize) continue;
+        std::int32_t& home = d.my.deck[static_cast<std::size_t>(slot)];
+        if (home == -1) {
+            home = card;
+        } else {
+            homeless[p] = card;
+        }
+        ++returned;
+    }
+    for (std::int32_t card : homeless) {
+        if (card < 0) continue;
+        std::int32_t* free = nullptr;
+        for (std::int32_t& s : d.my.deck) {
+            if (s == -1) {
+                free = &s;
+                break;
+            }
+        }
+        if (free) {
+            *free = card;
+        } else {
+            ++d.my.card_count[static_cast<std::size_t>(card)];
+        }
+    }
+    return returned;
+}
+
+void settleDrawnCards(Duel& d) {
+    d.drawnSlots = {-1, -1, -1};
+    d.drawnCards = {-1, -1, -1};
+}
+
+bool drawnCardsOut(const Duel& d) {
+    for (int s : d.drawnSlots) {
+        if (s >= 0) return true;
+    }
+    return false;
+}
+
+}  // namespace kolmar

@@ -1,0 +1,38 @@
+#pragma once
+// The start of every duel: the window reset, the draw of three deck cards
+// and the warrior number the player posts.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace kolmar {
+
+class Duel;
+
+// "戦士No. c1 / c2 / c3 / i1 / i2" (-1 for an empty icon slot).
+std::string WarriorNumber(const std::array<std::int32_t, 3>& cards,
+                          const std::array<std::int32_t, 2>& icons);
+// The local player's warrior number, from units 1-3 and the own icons.
+std::string WarriorNumber(const Duel& d);
+
+// Run by the Start button: resets the window, draws the party, shows the
+// warrior number; returns when the number entry is open.
+void BeginDuelSetup(Duel& d);
+// Draws three different deck slots and builds units 1-3 from them; the
+// slots are emptied and remembered until the cards come back.
+void DrawParty(Duel& d);
+void ShowOwnPictures(Duel& d);
+void ShowOpponentPictures(Duel& d);
+
+// Puts the cards drawn for this duel back into the deck (their own slots,
+// else any empty one; into the collection when no slot is free) and
+// forgets them, so a second call does nothing. Returns how many came back.
+// Closing the duel window runs it; the close penalty may run it first.
+int returnDrawnCards(Duel& d);
+// For an end of duel that settles the drawn cards itself (kept, lost or
+// taken): forgets them, so closing the window later returns nothing.
+void settleDrawnCards(Duel& d);
+// True while drawn cards are out of the deck.
+bool drawnCardsOut(const Duel& d);
+
+}  // namespace kolmar
