@@ -1,6 +1,7 @@
 #include "app/game.h"
 
 #include "app/qt_dialogs.h"
+#include "collection/collection_screen.h"
 #include "sound/sdl_sound_service.h"
 
 #include <chrono>
@@ -39,6 +40,7 @@ Game::~Game() = default;
 
 void Game::wire() {
     // Screens of later features connect themselves here.
+    installCollectionScreens(*form1_);  // deck, icons, shop, synthesis, passwords
 }
 
 void Game::show() { form1_->show(); }

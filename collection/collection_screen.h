@@ -1,0 +1,92 @@
+#pragma once
+// Pieces the collection screens share, and the one call that puts the real
+// screens into the main window in place of its placeholders.
+#include "data/player_data.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kolmar {
+
+class TForm1;
+class DeckScreen;
+class IconScreen;
+class ShopScreen;
+class GouseiScreen;
+class PassScreen;
+
+// Rows of a fixed height, drawn by the list itself in the given font.
+class FixedRowDelegate final : public QStyledItemDelegate {
+public:
+    FixedRowDelegate(int rowHeight, const QFont& font, QObject* parent);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    int height_;
+    QFont font_;
+};
+
+// A list box of text rows. onMouse runs when a mouse button goes down on the
+// list (and once more on release if the highlight moved while it was held);
+// moving the highlight with the keyboard runs onKeyboardMove instead.
+class CollectionList final : public QListWidget {
+public:
+    CollectionList(QWidget* parent, const char* name, const QRect& geometry, int rowHeight,
+                   const QFont& rowFont);
+    // The highlighted row, -1 for none.
+    int selectedRow() const;
+    // Highlights row (-1: none) without running any handler.
+    void selectRow(int row);
+    // Rewrites the rows; the highlight stays when the number of rows does.
+    void setRows(const std::vector<std::string>& rows);
+    void setRowText(int row, const std::string& text);
+    std::string rowText(int row) const;
+
+    std::function<void()> onMouse;
+    std::function<void()> onKeyboardMove;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    int pressedRow_ = -1;
+};
+
+QPushButton* collectionButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry);
+// A word-wrapped, top-aligned text label whose "\r" line breaks show.
+QLabel* infoLabel(QWidget* parent, const char* name, const QRect& geometry,
+                  Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop);
+void setInfoText(QLabel* label, const std::string& text);
+// A 64 x 64 picture box.
+QLabel* pictureBox(QWidget* parent, const char* name, const QRect& geometry, const char* accessibleName);
+// Shows cg/unit<card>.bmp; a missing or unreadable picture leaves the box
+// empty and the rest of the screen works on. card -1 clears it.
+void showCardPicture(QLabel* box, const GamePaths& paths, const Catalogue& cat, int card);
+
+// The BACK of deck building, the shop and synthesis: save, then the START
+// screen. A failed save is reported and the player still gets home.
+void leaveToStart(TForm1& form);
+
+struct CollectionScreens {
+    DeckScreen* deck = nullptr;
+    IconScreen* icon = nullptr;
+    ShopScreen* shop = nullptr;
+    GouseiScreen* gousei = nullptr;
+    PassScreen* pass = nullptr;
+};
+
+// Builds the five screens, installs them in the main window and connects
+// the START screen's buttons to them.
+CollectionScreens installCollectionScreens(TForm1& form);
+
+}  // namespace kolmar
