@@ -1,9 +1,126 @@
 #include "duel/setup/game_set.h"
 
 #include "duel/battle/duel.h"
+#include "duel/battle/ending_box.h"
+
+#include <vector>
 
 namespace kolmar {
-// Placeholder bodies; the game set replaces them.
-void gameSetInputClick(Duel&) {}
-void end_bClick(Duel& d) { d.host.returnToMain(); }
+namespace {
+
+constexpr int kRareBattle = 4;
+
+// The class of the new card, with the chances that override the range.
+int drawNewCardClass(Duel& d, int firstClass, int n, bool rankUp) {
+    RandomSource& r = d.random;
+    int c = newCardClass(n > 0 ? r.below(n) : 0);
+    if (r.below(10) == 0) c = r.below(10);
+    if (r.below(100) == 0) c = 11;
+    if (r.below(200) == 0) c = 12;
+    if (n == 55 && r.below(160) == 0) c = 10;
+    if (rankUp) c = firstClass + 1;
+    return c;
+}
+
+// A uniform choice among the named cards of class c (the odds of drawing
+// numbers until one fits, but it always ends). A catalogue without such a
+// card gives one of the nearest lower class, else any named card; -1 only
+// for a catalogue without any named card.
+int drawCardOfClass(Duel& d, int c) {
+    auto ofClass = [&](auto fits) {
+        std::vector<int> found;
+        for (int k = 0; k < kFileRecords; ++k) {
+            const tcard& card = d.cat.card(k);
+            if (!card.name.empty() && fits(card.rarity)) found.push_back(k);
+        }
+        return found;
+    };
+    std::vector<int> found = ofClass([c](int r) { return r == c; });
+    for (int lower = c - 1; found.empty() && lower >= 0; --lower)
+        found = ofClass([lower](int r) { return r == lower; });
+    if (found.empty()) found = ofClass([](int) { return true; });
+    if (found.empty()) return -1;
+    return found[static_cast<std::size_t>(d.random.below(static_cast<int>(found.size())))];
+}
+
+}  // namespace
+
+bool setIdAccepted(const std::string& typed, int expected) {
+    const std::string bare = std::to_string(expected);
+    return typed == bare || typed == "セットID：" + bare;
+}
+
+int newCardRange(int firstCardClass, bool won, int icon1, int icon2) {
+    static const int ranges[] = {14, 22, 30, 37, 43, 47, 51, 53, 54, 55};
+    int b = firstCardClass >= 10 ? 2 : firstCardClass < 0 ? 0 : firstCardClass;
+    int n = ranges[b];
+    if (won) n -= 5;
+    n += icon1 == -1 ? -1 : 1;
+    if (icon2 != -1 && n <= 45) n += 2;
+    if (n < 1) n = 0;
+    if (n > 55) n = 55;
+    return n;
+}
+
+int newCardClass(int x) {
+    static const int upper[] = {9, 18, 26, 33, 39, 44, 48, 51, 53, 54};
+    for (int c = 0; c < 10; ++c) {
+        if (x <= upper[c]) return c;
+    }
+    return 9;
+}
+
+void gameSetInputClick(Duel& d) {
+    if (d.st.phase != phase::kGameSet) return;
+    DuelView& v = d.view;
+    const std::string typed = v.text(Control::kensyou_l2);
+    if (typed.empty()) {
+        d.sound.PlayWaveCh0("no.wav");
+        return;
+    }
+    d.sound.PlayWaveCh0("1.wav");
+    if (!v.askYesNo("相手にもちゃんと検証ＩＤを伝えましたか？よろしいなら「はい」を押してください")) return;
+    d.sound.PlayWaveCh0("1.wav");
+    if (!setIdAccepted(typed, d.expectedId)) {
+        d.sound.PlayWaveCh0("no.wav");
+        d.pane.showLine("ＩＤが正しくありません");
+        d.pane.addLine("ＩＤが間違っているか、正しく入力されていない可能性があります。もう一度、ＩＤを確認して下さい");
+        return;
+    }
+    v.setVisible(Control::INPUT_box, false);
+    v.setVisible(Control::input_b, false);
+    d.pane.showLine("ＩＤ検証中・・・・・・・・・・・・・・・・・・・・・・・・・・・");
+    d.sound.PlayWaveCh1("j.wav");
+    d.pane.addLine("ＣＬＥＡＲ！！");
+    d.pane.waitClick();
+    if (d.pane.closed()) return;
+    AwardNewCard(d);
+}
+
+void AwardNewCard(Duel& d) {
+    tmy& my = d.my;
+    ++my.duels;
+    d.sound.PlayWaveCh2("end.wav");
+    const int b = d.cat.card(d.unit(1).card).rarity;
+    const int firstClass = b >= 10 ? 2 : b < 0 ? 0 : b;
+    const bool won = my.last_won == 1;
+    const int n = newCardRange(firstClass, won, my.icon_equip1, my.icon_equip2);
+    // "レアバトル" promises the rank-up to the winner only, as announced.
+    const int c = drawNewCardClass(d, firstClass, n, d.finishedMode == kRareBattle && won);
+    const int card = drawCardOfClass(d, c);
+
+    DuelView& v = d.view;
+    if (card >= 0) {
+        showEndCardBox(d, endCardBox(my, d.cat, card, "を手に入れた！！"));
+        ++my.card_count[static_cast<std::size_t>(card)];
+    }
+    v.setVisible(Control::end_b, true);
+    v.setVisible(Control::end_box, true);
+    d.st.phase = phase::kSetup;
+    d.newCardShown = true;
+    if (d.random.below(3) == 0) d.host.showGouseiButton();
+}
+
+void end_bClick(Duel& d) { leaveDuel(d); }
+
 }  // namespace kolmar
