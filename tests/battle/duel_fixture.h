@@ -10,8 +10,17 @@
 
 #include <algorithm>
 #include <deque>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
+
+namespace kolmar {
+inline void PrintTo(const tchar& u, std::ostream* os) {
+    *os << "{" << u.name << " bad " << u.badStatus << " good " << u.goodStatus << " el " << u.element
+        << " card " << u.card << " hp " << u.hp << " mp " << u.mp << "}";
+}
+}  // namespace kolmar
 
 namespace kolmar::test {
 
@@ -79,13 +88,19 @@ struct DuelFixture {
         set(a, t, skill, digit);
     }
 
-    // Lines shown or added, in order.
+    // Lines shown or added, in order; emptying the pane is left out.
     std::vector<std::string> lines() const {
         std::vector<std::string> out;
         for (const auto& e : pane.log) {
-            if (e.kind != RecordingMessagePane::Entry::Wait) out.push_back(e.text);
+            if (e.kind != RecordingMessagePane::Entry::Wait && !e.text.empty()) out.push_back(e.text);
         }
         return out;
+    }
+    // The first n lines (fewer if there are fewer).
+    std::vector<std::string> firstLines(std::size_t n) const {
+        auto l = lines();
+        if (l.size() > n) l.resize(n);
+        return l;
     }
     bool said(const std::string& text) const { return count(text) > 0; }
     int count(const std::string& text) const {
