@@ -10,6 +10,7 @@ namespace kolmar {
 GouseiScreen::GouseiScreen(TForm1& form) : QGroupBox(QStringLiteral("GOUSEI")), form_(form) {
     setObjectName(QStringLiteral("gousei_box"));
     resize(353, 413);
+    setAutoFillBackground(true);  // covers the title picture and the panel
 
     auto* hint = kolmar::infoLabel(this, "Label5", QRect(8, 18, 337, 16));
     hint->setText(QStringLiteral("※どのカードを合成しますか？"));

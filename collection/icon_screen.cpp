@@ -11,6 +11,7 @@ IconScreen::IconScreen(TForm1& form, DeckScreen& deck)
     : QGroupBox(QStringLiteral("ＩＣＯＮ装備")), form_(form) {
     setObjectName(QStringLiteral("icon_box"));
     resize(353, 413);
+    setAutoFillBackground(true);  // covers the title picture and the panel
 
     icon_list_ = new CollectionList(this, "icon_list", QRect(8, 18, 150, 274), 13, gameFont(13));
     icon_list_->setAccessibleName(QStringLiteral("所持アイコン"));

@@ -10,6 +10,7 @@ namespace kolmar {
 PassScreen::PassScreen(TForm1& form, DeckScreen& deck) : QGroupBox(QStringLiteral("ICON装備")), form_(form) {
     setObjectName(QStringLiteral("pass_box"));
     resize(353, 133);
+    setAutoFillBackground(true);  // covers the title picture and the panel
 
     auto* hint = kolmar::infoLabel(this, "Label6", QRect(8, 20, 337, 34));
     hint->setText(QStringLiteral("なんらかの方法で、パスワードを入手した方は、ここへ入力してね"));

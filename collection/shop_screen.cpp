@@ -9,6 +9,7 @@ namespace kolmar {
 ShopScreen::ShopScreen(TForm1& form) : QGroupBox(QStringLiteral("SHOP")), form_(form) {
     setObjectName(QStringLiteral("shop_box"));
     resize(353, 413);
+    setAutoFillBackground(true);  // covers the title picture and the panel
 
     auto* hint = kolmar::infoLabel(this, "Label4", QRect(8, 18, 337, 16));
     hint->setText(QStringLiteral("※どのカードを購入しますか？"));
