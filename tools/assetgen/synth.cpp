@@ -244,13 +244,12 @@ void finish(Buffer& b, double peak, double fadeIn, double fadeOut) {
         yPrev = y;
         v = static_cast<float>(y);
     }
-    // Trim the silent tail so the file is no longer than the sound.
-    std::size_t end = b.s.size();
-    while (end > 0 && std::fabs(b.s[end - 1]) < 1e-4f) --end;
-    b.s.resize(std::max<std::size_t>(end, samplesFor(fadeIn + fadeOut)));
-
     double mx = 0.0;
     for (float v : b.s) mx = std::max(mx, static_cast<double>(std::fabs(v)));
+    // Trim the tail that is 70 dB under the peak: the file ends with the sound.
+    std::size_t end = b.s.size();
+    while (end > 0 && std::fabs(b.s[end - 1]) < mx * 3e-4) --end;
+    b.s.resize(std::max<std::size_t>(end, samplesFor(fadeIn + fadeOut)));
     const double g = mx > 0.0 ? peak / mx : 0.0;
     const std::size_t n = b.s.size();
     const std::size_t fi = std::max<std::size_t>(1, samplesFor(fadeIn));
