@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include "app/duel_link.h"
 #include "app/qt_dialogs.h"
 #include "collection/collection_screen.h"
 #include "sound/sdl_sound_service.h"
@@ -41,6 +42,9 @@ Game::~Game() = default;
 void Game::wire() {
     // Screens of later features connect themselves here.
     installCollectionScreens(*form1_);  // deck, icons, shop, synthesis, passwords
+    // Request screen and duel window.
+    duel_ = std::make_unique<DuelLink>(*form1_, *dialogs_,
+                                       dynamic_cast<QtDialogs*>(dialogs_.get()) != nullptr);
 }
 
 void Game::show() { form1_->show(); }

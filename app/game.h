@@ -15,6 +15,7 @@
 namespace kolmar {
 
 class QtDialogs;
+class DuelLink;
 
 struct GameOptions {
     std::filesystem::path root;               // folder holding dat/ and cg/
@@ -38,6 +39,8 @@ public:
     Dialogs& dialogs() { return *dialogs_; }
     Settings& settings() { return settings_; }
     RandomSource& random() { return *random_; }
+    // The request screen, the duel window and their ties to the main window.
+    DuelLink& duel() { return *duel_; }
 
 private:
     void wire();
@@ -48,6 +51,7 @@ private:
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<RandomSource> random_;
     std::unique_ptr<TForm1> form1_;
+    std::unique_ptr<DuelLink> duel_;  // after form1_: goes first
 };
 
 }  // namespace kolmar

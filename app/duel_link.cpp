@@ -1,0 +1,96 @@
+#include "app/duel_link.h"
+
+#include "duel/setup/duel_request.h"
+#include "duel/ui/qt_request_box.h"
+#include "duel/ui/tform2.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+
+namespace kolmar {
+
+void MainWindowDuelHost::showShopButton() {
+    if (QPushButton* b = form1_.shopButton()) b->show();
+}
+
+void MainWindowDuelHost::showGouseiButton() {
+    if (QPushButton* b = form1_.gouseiButton()) b->show();
+}
+
+void MainWindowDuelHost::returnToMain() {
+    if (duelWindow_) duelWindow_->hide();
+    form1_.show();
+    form1_.showBox(MainBox::Start);
+}
+
+void MainWindowDuelHost::quitProgram() {
+    if (quit) {
+        quit();
+        return;
+    }
+    if (duelWindow_) duelWindow_->hide();
+    form1_.close();
+    QCoreApplication::quit();
+}
+
+DuelLink::DuelLink(TForm1& form1, Dialogs& dialogs, bool realDialogs)
+    : form1_(form1), dialogs_(dialogs), host_(form1) {
+    Tform2Services s;
+    s.my = &form1.my();
+    s.cat = &form1.cat();
+    s.sound = &form1.sound();
+    s.random = &form1.random();
+    s.host = &host_;
+    s.root = form1.data().paths.root;
+    s.chatAddress = form1.settings().value("chat", "url");
+    if (!realDialogs) {
+        s.yesNo = [this](const std::string& t) { return dialogs_.yesNo(t); };
+        s.notice = [this](const std::string& t) { dialogs_.information(t); };
+    }
+    window_ = std::make_unique<Tform2>(s);
+    host_.setDuelWindow(window_.get());
+
+    box_ = new DuelRequestBox(&form1);
+    form1.installBox(MainBox::Duel, box_);
+    QObject::connect(box_->startButton(), &QPushButton::clicked, box_, [this] { start(); });
+    QObject::connect(box_->cancelButton(), &QPushButton::clicked, box_, [this] { cancel(); });
+    form1.onDuelButton = [this](int role) { requestDuel(role); };
+    form1.onRankText = [this](const std::string& text) { box_->setRankText(text); };
+}
+
+DuelLink::~DuelLink() {
+    form1_.onDuelButton = nullptr;
+    form1_.onRankText = nullptr;
+}
+
+void DuelLink::requestDuel(int role) {
+    const std::string refusal = duelRequestRefusal(form1_.my(), form1_.cat());
+    if (!refusal.empty()) {
+        form1_.sound().PlayWaveCh0("no.wav");
+        dialogs_.information(refusal);
+        return;
+    }
+    const RequestScreenTexts t = requestScreenTexts(role);
+    box_->explanation()->setText(QString::fromUtf8(t.explanation));
+    form1_.sound().PlayWaveCh0("2.wav");
+    form1_.showBox(MainBox::Duel);
+    box_->setRole(role);
+    box_->setRankText(form1_.updateRank());
+    prepareDuelRequest(window_->duel(), role);
+}
+
+void DuelLink::start() {
+    form1_.sound().PlayWaveCh0("d.wav");
+    box_->hide();
+    form1_.hide();
+    window_->startDuelSetup();
+}
+
+void DuelLink::cancel() {
+    form1_.sound().PlayWaveCh0("no.wav");
+    box_->hide();
+    form1_.showBox(MainBox::Start);
+}
+
+}  // namespace kolmar

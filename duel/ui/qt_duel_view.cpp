@@ -1,0 +1,201 @@
+#include "duel/ui/qt_duel_view.h"
+
+#include "duel/battle/skill_table.h"
+#include "duel/ui/qt_message_pane.h"
+#include "duel/ui/qt_style.h"
+
+#include <QAbstractButton>
+#include <QEventLoop>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTimer>
+
+namespace kolmar {
+
+QColor flashColour(FlashColour c) {
+    switch (c) {
+    case FlashColour::Red: return QColor(255, 0, 0);
+    case FlashColour::Yellow: return QColor(255, 255, 0);
+    case FlashColour::Blue: return QColor(0, 0, 255);
+    case FlashColour::Purple: return QColor(128, 0, 128);
+    case FlashColour::Black: return QColor(0, 0, 0);
+    case FlashColour::Green: return QColor(0, 128, 0);
+    case FlashColour::White: return QColor(255, 255, 255);
+    case FlashColour::Fuchsia: return QColor(255, 0, 255);
+    }
+    return QColor(255, 0, 0);
+}
+
+QtDuelView::QtDuelView(QWidget* window, std::filesystem::path root, DuelHost& host, Hooks hooks)
+    : window_(window), root_(std::move(root)), host_(host), hooks_(std::move(hooks)) {}
+
+void QtDuelView::bind(Control c, QWidget* w) { widgets_[static_cast<std::size_t>(c)] = w; }
+
+void QtDuelView::setVisible(Control c, bool visible) {
+    QWidget* w = widget(c);
+    if (!w || w->isHidden() == !visible) return;
+    w->setVisible(visible);
+    if (visible) w->raise();
+    if (hooks_.skillButtonsChanged && (skillButtonFor(c) || c == Control::waza_box2))
+        hooks_.skillButtonsChanged();
+}
+
+bool QtDuelView::isVisible(Control c) const {
+    const QWidget* w = widget(c);
+    return w && !w->isHidden();
+}
+
+void QtDuelView::setText(Control c, const std::string& text) {
+    QWidget* w = widget(c);
+    if (!w) return;
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        const QString q = labelText(text);
+        if (l->text() != q) l->setText(q);
+    } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        const QString q = QString::fromStdString(text);
+        if (e->text() != q) e->setText(q);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        b->setText(QString::fromStdString(text));
+    } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+        g->setTitle(QString::fromStdString(text));
+    } else if (w == window_) {
+        window_->setWindowTitle(QString::fromStdString(text));
+    }
+}
+
+std::string QtDuelView::text(Control c) const {
+    const QWidget* w = widget(c);
+    if (!w) return std::string();
+    if (auto* l = qobject_cast<const QLabel*>(w)) return fromLabelText(l->text());
+    if (auto* e = qobject_cast<const QLineEdit*>(w)) return e->text().toStdString();
+    if (auto* s = qobject_cast<const QSpinBox*>(w)) return std::to_string(s->value());
+    if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text().toStdString();
+    if (auto* g = qobject_cast<const QGroupBox*>(w)) return g->title().toStdString();
+    return std::string();
+}
+
+void QtDuelView::setReadOnly(Control c, bool readOnly) {
+    if (auto* e = qobject_cast<QLineEdit*>(widget(c))) e->setReadOnly(readOnly);
+}
+
+void QtDuelView::setFocus(Control c) {
+    QWidget* w = widget(c);
+    if (!w) return;
+    w->setFocus(Qt::OtherFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+}
+
+void QtDuelView::setValue(Control c, int value) {
+    if (auto* s = qobject_cast<QSpinBox*>(widget(c))) {
+        // A value set by the program is no keystroke of the player's.
+        QSignalBlocker quiet(s);
+        s->setValue(value);
+    }
+}
+
+int QtDuelView::value(Control c) const {
+    if (auto* s = qobject_cast<const QSpinBox*>(widget(c))) return s->value();
+    return 0;
+}
+
+QPixmap QtDuelView::loadPicture(const std::string& file) {
+    auto it = pixmapCache_.find(file);
+    if (it != pixmapCache_.end()) return it->second;
+    QPixmap p(QString::fromStdString((root_ / file).string()));
+    pixmapCache_.emplace(file, p);
+    return p;
+}
+
+void QtDuelView::setPicture(Control c, const std::string& file) {
+    auto* l = qobject_cast<QLabel*>(widget(c));
+    if (!l) return;
+    pictures_[static_cast<std::size_t>(c)] = file;
+    if (file.empty()) {
+        l->clear();
+    } else {
+        l->setPixmap(loadPicture(file));
+    }
+}
+
+void QtDuelView::copyPicture(Control to, Control from) {
+    auto* dst = qobject_cast<QLabel*>(widget(to));
+    auto* src = qobject_cast<QLabel*>(widget(from));
+    if (!dst || !src) return;
+    pictures_[static_cast<std::size_t>(to)] = pictures_[static_cast<std::size_t>(from)];
+    dst->setPixmap(src->pixmap());
+}
+
+std::string QtDuelView::pictureOf(Control c) const { return pictures_[static_cast<std::size_t>(c)]; }
+
+void QtDuelView::move(Control c, int left, int top) {
+    if (QWidget* w = widget(c)) w->move(left, top);
+}
+
+void QtDuelView::pause(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void QtDuelView::flash(int unit, FlashColour colour) {
+    if (unit < 1 || unit > 6 || (pane_ && pane_->closed())) return;
+    QWidget* own = widget(Control::red_l);
+    QWidget* opp = widget(Control::red_l2);
+    if (!own || !opp) return;
+    for (QWidget* r : {own, opp}) {
+        QPalette pal = r->palette();
+        pal.setColor(QPalette::Window, flashColour(colour));
+        r->setPalette(pal);
+    }
+    QWidget* rect = unit <= 3 ? own : opp;
+    QWidget* other = unit <= 3 ? opp : own;
+    static const int tops[] = {20, 88, 156};
+    rect->move(8, tops[(unit - 1) % 3]);
+    other->hide();
+    rect->raise();
+    for (int i = 0; i < 8 && !(pane_ && pane_->closed()); ++i) {
+        rect->show();
+        rect->parentWidget()->repaint();
+        pause(10);
+        rect->hide();
+        rect->parentWidget()->repaint();
+        pause(10);
+    }
+}
+
+void QtDuelView::setWindowHeight(int height) {
+    window_->setFixedHeight(height - kFrameHeight);
+}
+
+int QtDuelView::windowHeight() const { return window_->height() + kFrameHeight; }
+
+void QtDuelView::repaint() { window_->repaint(); }
+
+void QtDuelView::playAnimation(Animation a) {
+    if (hooks_.animation && !(pane_ && pane_->closed())) hooks_.animation(a);
+}
+
+bool QtDuelView::askYesNo(const std::string& text) {
+    if (hooks_.yesNo) return hooks_.yesNo(text);
+    QMessageBox box(QMessageBox::Question, window_->windowTitle(), labelText(text),
+                    QMessageBox::Yes | QMessageBox::No, window_);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QtDuelView::notice(const std::string& text) {
+    if (hooks_.notice) {
+        hooks_.notice(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, window_->windowTitle(), labelText(text),
+                    QMessageBox::Ok, window_);
+    box.exec();
+}
+
+void QtDuelView::closeToMain() { host_.returnToMain(); }
+
+}  // namespace kolmar

@@ -1,0 +1,110 @@
+#include "duel/ui/qt_message_pane.h"
+
+#include "duel/ui/message_reveal.h"
+#include "duel/ui/qt_style.h"
+
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace kolmar {
+
+QtMessagePane::QtMessagePane(QLabel* text, QLabel* marker) : text_(text), marker_(marker) {}
+
+void QtMessagePane::setPace(int revealMs, int markerMs) {
+    revealMs_ = std::max(0, revealMs);
+    markerMs_ = std::max(1, markerMs);
+}
+
+void QtMessagePane::setCaption(const std::string& caption) {
+    caption_ = caption;
+    text_->setText(labelText(caption));
+}
+
+void QtMessagePane::showLine(const std::string& text) {
+    if (closed()) return;
+    reveal(std::string(), text);
+}
+
+void QtMessagePane::addLine(const std::string& text) {
+    if (closed()) return;
+    reveal(caption_, text);
+}
+
+void QtMessagePane::reveal(const std::string& old, const std::string& text) {
+    const std::vector<std::string> steps = revealCaptions(old, text);
+    if (revealMs_ == 0 || !text_->isVisible()) {
+        setCaption(steps.back());
+        return;
+    }
+    std::size_t k = 0;
+    setCaption(steps[0]);
+    text_->repaint();
+    QEventLoop loop;
+    QTimer clock;
+    clock.setTimerType(Qt::PreciseTimer);
+    clock.setInterval(revealMs_);
+    QObject::connect(&clock, &QTimer::timeout, &loop, [&] {
+        if (closed() || ++k >= steps.size()) {
+            loop.quit();
+            return;
+        }
+        setCaption(steps[k]);
+        text_->repaint();
+        if (k + 1 == steps.size()) loop.quit();
+    });
+    reveals_.push_back(&loop);
+    clock.start();
+    loop.exec();
+    reveals_.erase(std::find(reveals_.begin(), reveals_.end(), &loop));
+    if (!closed()) setCaption(steps.back());
+}
+
+void QtMessagePane::stepMarker() {
+    const MarkerRow& row = kMarkerRows[markerStep_++ % 8];
+    QFont f = marker_->font();
+    f.setPixelSize(row.size);
+    marker_->setFont(f);
+    marker_->adjustSize();
+    marker_->move(row.left, row.top);
+}
+
+void QtMessagePane::waitClick() {
+    if (closed()) return;
+    waitFlag_ = wait_flag::kWaiting;
+    marker_->show();
+    marker_->raise();
+    QEventLoop loop;
+    QTimer pulse;
+    pulse.setInterval(markerMs_);
+    // Each wait pulses from the first step; until then the marker keeps the
+    // size and place the last wait left it in.
+    markerStep_ = 0;
+    QObject::connect(&pulse, &QTimer::timeout, &loop, [&] {
+        // The flag may also be changed by code that does not end the loop.
+        if (waitFlag_ != wait_flag::kWaiting) {
+            loop.quit();
+            return;
+        }
+        stepMarker();
+    });
+    waits_.push_back(&loop);
+    pulse.start();
+    loop.exec();
+    waits_.erase(std::find(waits_.begin(), waits_.end(), &loop));
+    if (waits_.empty()) marker_->hide();
+}
+
+void QtMessagePane::endWaits() {
+    for (QEventLoop* l : waits_) l->quit();
+}
+
+void QtMessagePane::close() {
+    waitFlag_ = wait_flag::kClosed;
+    for (QEventLoop* l : waits_) l->quit();
+    for (QEventLoop* l : reveals_) l->quit();
+    marker_->hide();
+}
+
+}  // namespace kolmar

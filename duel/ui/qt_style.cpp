@@ -1,0 +1,65 @@
+#include "duel/ui/qt_style.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QStringList>
+#include <QTimer>
+#include <QToolTip>
+
+namespace kolmar {
+
+QFont duelFont(int pixelSize, bool bold, bool italic) {
+    QFont f;
+    f.setFamilies(QStringList{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                              QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
+                              QStringLiteral("Noto Sans CJK JP")});
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+QString labelText(const std::string& s) {
+    QString q = QString::fromStdString(s);
+    q.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return q;
+}
+
+std::string fromLabelText(const QString& s) {
+    QString q = s;
+    q.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    return q.toStdString();
+}
+
+void SelectAllLineEdit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    // After the press that gave the focus has placed the cursor.
+    QTimer::singleShot(0, this, [this] { selectAll(); });
+}
+
+void SelectAllLineEdit::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    if (isReadOnly() && !hasSelectedText()) selectAll();
+}
+
+QPushButton* makeCopyButton(QLineEdit* field, QWidget* parent, const char* name, int x, int y,
+                            int w, int h) {
+    auto* b = new QPushButton(QStringLiteral("コピー"), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, y, w, h);
+    b->setFont(duelFont(11, true, false));
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setToolTip(QStringLiteral("となりの欄の文字をクリップボードにコピーします"));
+    b->setAccessibleName(QStringLiteral("コピー"));
+    QObject::connect(b, &QPushButton::clicked, b, [field, b] {
+        QGuiApplication::clipboard()->setText(field->text());
+        if (QGuiApplication::clipboard()->supportsSelection())
+            QGuiApplication::clipboard()->setText(field->text(), QClipboard::Selection);
+        field->setFocus();
+        field->selectAll();
+        QToolTip::showText(b->mapToGlobal(QPoint(0, b->height())), QStringLiteral("コピーしました"), b);
+    });
+    return b;
+}
+
+}  // namespace kolmar

@@ -1,0 +1,36 @@
+#pragma once
+// Fonts, colours and small widgets of the duel window and the request screen.
+#include <QFont>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+
+#include <string>
+
+namespace kolmar {
+
+// The game's face with the free Gothic faces standing in.
+QFont duelFont(int pixelSize, bool bold = true, bool italic = true);
+inline QColor duelTextColour() { return QColor(0x80, 0x80, 0x80); }
+
+// The logic joins lines with "\r"; Qt labels break on "\n".
+QString labelText(const std::string& s);
+std::string fromLabelText(const QString& s);
+
+// A one-line field that selects all of its text when it gets the focus or is
+// clicked while read-only, so a number to post is one keystroke from the
+// clipboard.
+class SelectAllLineEdit : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// "コピー" beside a field: copies its whole text to the clipboard.
+QPushButton* makeCopyButton(QLineEdit* field, QWidget* parent, const char* name, int x, int y,
+                            int w = 40, int h = 20);
+
+}  // namespace kolmar

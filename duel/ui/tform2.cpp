@@ -1,0 +1,647 @@
+#include "duel/ui/tform2.h"
+
+#include "duel/battle/action.h"
+#include "duel/battle/battle_phase.h"
+#include "duel/battle/game_end.h"
+#include "duel/battle/skill_table.h"
+#include "duel/setup/game_set.h"
+#include "duel/setup/party_draw.h"
+#include "duel/setup/verification.h"
+#include "duel/ui/qt_style.h"
+#include "duel/ui/status_display.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QSpinBox>
+
+#include <vector>
+
+namespace kolmar {
+namespace {
+
+// Client area of the 515 x 431 window.
+constexpr int kClientW = 515 - 6;
+constexpr int kClientH = 431 - QtDuelView::kFrameHeight;
+constexpr int kUnitTops[] = {20, 88, 156};
+
+// Keeps a copy button shown exactly while its field is.
+class FollowVisibility final : public QObject {
+public:
+    FollowVisibility(QWidget* field, QWidget* follower) : QObject(field), follower_(follower) {
+        field->installEventFilter(this);
+        follower_->setVisible(!field->isHidden());
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ShowToParent) follower_->show();
+        if (e->type() == QEvent::HideToParent) follower_->hide();
+        return false;
+    }
+
+private:
+    QWidget* follower_;
+};
+
+void setColour(QWidget* w, QPalette::ColorRole role, const QColor& c) {
+    QPalette pal = w->palette();
+    pal.setColor(role, c);
+    w->setPalette(pal);
+}
+
+}  // namespace
+
+template <class W>
+W* Tform2::make(Control c, QWidget* parent) {
+    auto* w = new W(parent);
+    w->setObjectName(QString::fromLatin1(controlName(c).data(),
+                                         static_cast<int>(controlName(c).size())));
+    view_->bind(c, w);
+    return w;
+}
+
+Tform2::Tform2(const Tform2Services& s, QWidget* parent) : QWidget(parent), s_(s) {
+    QtDuelView::Hooks hooks;
+    hooks.yesNo = s_.yesNo;
+    hooks.notice = s_.notice;
+    hooks.skillButtonsChanged = [this] { layoutSkillButtons(); };
+    hooks.animation = [this](Animation a) { runAnimation(a); };
+    view_ = std::make_unique<QtDuelView>(this, s_.root, *s_.host, std::move(hooks));
+    view_->bind(Control::Form2, this);
+    FormCreate();
+}
+
+Tform2::~Tform2() = default;
+
+void Tform2::FormCreate() {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("ＤＵＥＬ　KOLMAR・5th"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setAutoFillBackground(true);
+    setColour(this, QPalette::Window, Qt::white);
+    setColour(this, QPalette::WindowText, duelTextColour());
+    setFont(duelFont(12));
+
+    buildUnitBox(true);
+    buildUnitBox(false);
+    buildInputBox();
+    buildWazaBox();
+    buildEndBox();
+    buildOptionBox();
+    buildPane();
+    buildSpectatorArea();
+    buildHiddenImages();
+
+    pane_ = std::make_unique<QtMessagePane>(static_cast<QLabel*>(control(Control::moji_l)),
+                                            static_cast<QLabel*>(control(Control::click_l)));
+    view_->setPane(pane_.get());
+    duel_ = std::make_unique<Duel>(DuelServices{s_.my, s_.cat, s_.sound, pane_.get(), view_.get(),
+                                                s_.random, s_.host});
+
+    pane_->setWaitFlag(wait_flag::kIdle);
+    control(Control::INPUT_box)->move(172, 0);
+    control(Control::waza_box)->move(340, 0);
+    control(Control::enemy_box)->move(172, 0);
+    control(Control::my_box)->move(0, 0);
+    control(Control::number_box)->move(8, 104);
+    control(Control::end_box)->move(104, 96);
+    setFixedSize(kClientW, kClientH);
+
+    // Every press anywhere in the window passes through eventFilter first.
+    for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+
+    timer1_.setInterval(50);
+    connect(&timer1_, &QTimer::timeout, this, [this] {
+        Timer1Timer(*duel_);
+        updateAccessibleNames();
+    });
+}
+
+void Tform2::buildUnitBox(bool own) {
+    auto* box = make<QGroupBox>(own ? Control::my_box : Control::enemy_box, this);
+    box->setTitle(own ? QStringLiteral("YOU") : QStringLiteral("ENEMY"));
+    box->setGeometry(own ? 0 : 172, 0, own ? 169 : 165, 285);
+    box->setFont(duelFont(12));
+    const Control pictures[2][3] = {{Control::my_cg1, Control::my_cg2, Control::my_cg3},
+                                    {Control::e_cg1, Control::e_cg2, Control::e_cg3}};
+    const Control labels[2][3] = {{Control::my_l1, Control::my_l2, Control::my_l3},
+                                  {Control::e_l1, Control::e_l2, Control::e_l3}};
+    const int side = own ? 0 : 1;
+    for (int p = 0; p < 3; ++p) {
+        auto* pic = make<QLabel>(pictures[side][p], box);
+        pic->setGeometry(8, kUnitTops[p], 64, 64);
+        pic->setScaledContents(true);
+        pic->setFrameShape(QFrame::Box);
+        setColour(pic, QPalette::WindowText, QColor(0xD0, 0xD0, 0xD0));
+        pic->setCursor(Qt::PointingHandCursor);
+        pic->setAccessibleName((own ? QStringLiteral("あなたのキャラ%1") : QStringLiteral("相手のキャラ%1")).arg(p + 1));
+        auto* l = make<QLabel>(labels[side][p], box);
+        l->setGeometry(76, kUnitTops[p], own ? 90 : 86, 65);
+        l->setFont(duelFont(11));
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    auto* flashRect = make<QWidget>(own ? Control::red_l : Control::red_l2, box);
+    flashRect->setGeometry(8, kUnitTops[0], 64, 64);
+    flashRect->setAutoFillBackground(true);
+    flashRect->setAttribute(Qt::WA_TransparentForMouseEvents);
+    flashRect->hide();
+    auto* frame = make<QFrame>(own ? Control::squea_l : Control::squea_l2, box);
+    frame->setGeometry(8, kUnitTops[0], 64, 64);
+    frame->setFrameShape(QFrame::Box);
+    frame->setLineWidth(3);
+    setColour(frame, QPalette::WindowText, QColor(255, 0, 0));
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    frame->hide();
+    auto* mark = make<QLabel>(own ? Control::mark_l : Control::mark_l2, box);
+    mark->setGeometry(32, 24, 20, 20);
+    mark->setText(QStringLiteral("▼"));
+    mark->setFont(duelFont(16, true, false));
+    setColour(mark, QPalette::WindowText, QColor(255, 0, 0));
+    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mark->hide();
+    const Control icons[2][2] = {{Control::icon_l1, Control::icon_l2},
+                                 {Control::icon_l3, Control::icon_l4}};
+    for (int s = 0; s < 2; ++s) {
+        auto* icon = make<QLabel>(icons[side][s], box);
+        icon->setGeometry(8, 228 + 18 * s, own ? 153 : 149, 17);
+        icon->setFont(duelFont(11));
+        icon->setFrameShape(QFrame::StyledPanel);
+        icon->setAccessibleDescription(QStringLiteral("アイコン%1").arg(s + 1));
+    }
+    auto* turn = make<QLabel>(own ? Control::side_l : Control::side_l2, box);
+    turn->setGeometry(8, 265, own ? 153 : 149, 17);
+    turn->setText(own ? QStringLiteral("◆あなたのターン◆") : QStringLiteral("◆相手のターン◆"));
+    turn->setAlignment(Qt::AlignCenter);
+    setColour(turn, QPalette::WindowText, own ? QColor(0x20, 0x60, 0xC0) : QColor(0xC0, 0x30, 0x30));
+    turn->hide();
+    if (!own) box->hide();
+}
+
+void Tform2::buildInputBox() {
+    auto* box = make<QGroupBox>(Control::INPUT_box, this);
+    box->setTitle(QStringLiteral("INPUT"));
+    box->setGeometry(172, 0, 337, 285);
+    box->hide();
+
+    auto* hint = make<QLabel>(Control::hint_l, box);
+    hint->setGeometry(8, 16, 300, 40);
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setColour(hint, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
+    auto* arrow = make<QLabel>(Control::hint_l2, box);
+    arrow->setGeometry(308, 40, 22, 34);
+    arrow->setText(QStringLiteral("↓"));
+    arrow->setFont(duelFont(20, true, false));
+    setColour(arrow, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
+    arrow->hide();
+
+    auto* ownLabel = make<QLabel>(Control::num_l22, box);
+    ownLabel->setGeometry(8, 58, 200, 16);
+    ownLabel->setText(QStringLiteral("あなたの戦士No."));
+    auto* own = new SelectAllLineEdit(box);
+    own->setObjectName(QStringLiteral("num_l2"));
+    view_->bind(Control::num_l2, own);
+    own->setGeometry(8, 74, 270, 22);
+    own->setReadOnly(true);
+    own->setAccessibleName(QStringLiteral("あなたの戦士No."));
+    new FollowVisibility(own, makeCopyButton(own, box, "num_copy_b", 282, 74, 46, 22));
+
+    auto* numbers = make<QGroupBox>(Control::number_box, box);
+    numbers->setTitle(QStringLiteral("NUMBER"));
+    numbers->setGeometry(8, 104, 321, 86);
+    const Control spins[] = {Control::num1, Control::num2, Control::num3, Control::num4, Control::num5};
+    const char* const captions[] = {"カード1", "カード2", "カード3", "アイコン1", "アイコン2"};
+    const int lefts[] = {8, 66, 124, 188, 252};
+    for (int i = 0; i < 5; ++i) {
+        auto* caption = new QLabel(QString::fromUtf8(captions[i]), numbers);
+        caption->setGeometry(lefts[i], 16, 62, 16);
+        caption->setFont(duelFont(11));
+        auto* spin = make<QSpinBox>(spins[i], numbers);
+        spin->setGeometry(lefts[i], 32, i < 3 ? 54 : 60, 22);
+        spin->setRange(i < 3 ? 0 : -1, 199);
+        spin->setValue(i < 3 ? 0 : -1);
+        spin->setFont(duelFont(12, true, false));
+        spin->setAccessibleName(QStringLiteral("相手の") + QString::fromUtf8(captions[i]));
+        // num1Change, num2Change (num2, num4), num3Change (num3, num5): a key
+        // click for every change the player makes.
+        connect(spin, &QSpinBox::valueChanged, this, [this] { s_.sound->PlayWaveCh0("key.wav"); });
+    }
+    auto* order = new QLabel(QStringLiteral("相手の戦士No.の順に入力"), numbers);
+    order->setGeometry(8, 60, 200, 18);
+    order->setFont(duelFont(11));
+    setColour(order, QPalette::WindowText, QColor(0xA0, 0xA0, 0xA0));
+    auto* done = make<QPushButton>(Control::Button1, numbers);
+    done->setText(QStringLiteral("入力完了"));
+    done->setGeometry(216, 58, 97, 24);
+    connect(done, &QPushButton::clicked, this, [this] { Button1Click(*duel_); });
+
+    auto* idLabel = make<QLabel>(Control::kensyou_ll, box);
+    idLabel->setGeometry(8, 194, 100, 16);
+    idLabel->setText(QStringLiteral("検証ＩＤ"));
+    auto* ownId = new SelectAllLineEdit(box);
+    ownId->setObjectName(QStringLiteral("kensyou_l"));
+    view_->bind(Control::kensyou_l, ownId);
+    ownId->setGeometry(8, 210, 170, 22);
+    ownId->setReadOnly(true);
+    ownId->setAccessibleName(QStringLiteral("検証ＩＤ"));
+    new FollowVisibility(ownId, makeCopyButton(ownId, box, "kensyou_copy_b", 182, 210, 44, 22));
+    auto* tell = make<QLabel>(Control::kensyou_lll, box);
+    tell->setGeometry(230, 196, 100, 36);
+    tell->setText(QStringLiteral("←相手に教えて　　 あげて下さい"));
+    tell->setWordWrap(true);
+    tell->setFont(duelFont(11));
+    setColour(tell, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
+
+    auto* theirLabel = make<QLabel>(Control::aite_l, box);
+    theirLabel->setGeometry(8, 236, 100, 16);
+    theirLabel->setText(QStringLiteral("相手ＩＤ"));
+    auto* theirId = new SelectAllLineEdit(box);
+    theirId->setObjectName(QStringLiteral("kensyou_l2"));
+    view_->bind(Control::kensyou_l2, theirId);
+    theirId->setGeometry(8, 252, 170, 22);
+    theirId->setAccessibleName(QStringLiteral("相手ＩＤ"));
+    auto* ask = make<QLabel>(Control::kensyou_lll2, box);
+    ask->setGeometry(182, 244, 100, 36);
+    ask->setText(QStringLiteral("←相手のＩＤを入力     して下さい"));
+    ask->setWordWrap(true);
+    ask->setFont(duelFont(11));
+    setColour(ask, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
+    auto* ok = make<QPushButton>(Control::input_b, box);
+    ok->setText(QStringLiteral("OK"));
+    ok->setGeometry(284, 250, 46, 26);
+    connect(ok, &QPushButton::clicked, this, [this] { input_bClick(*duel_); });
+    connect(theirId, &QLineEdit::returnPressed, this, [ok] {
+        if (ok->isVisible()) ok->click();
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{numbers, idLabel, ownId, tell, theirLabel,
+                                                      theirId, ask, ok, ownLabel, own})
+        w->hide();
+}
+
+void Tform2::buildWazaBox() {
+    auto* box = make<QGroupBox>(Control::waza_box, this);
+    box->setTitle(QStringLiteral("BATTLE"));
+    box->setGeometry(340, 0, 169, 285);
+    box->hide();
+
+    const char* const giveText = "BATTLE NUMBERを相手に教えてあげてください";
+    const char* const takeText = "相手から教えてもらい、５ケタの数字部分のみを入力してね";
+    const Control hints[] = {Control::bn_l, Control::bn_l3};
+    const Control arrows[] = {Control::bn_l2, Control::bn_l4};
+    for (int i = 0; i < 2; ++i) {
+        auto* hint = make<QLabel>(hints[i], box);
+        hint->setGeometry(6, 130, 157, 44);
+        hint->setWordWrap(true);
+        hint->setText(QString::fromUtf8(i == 0 ? giveText : takeText));
+        hint->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        setColour(hint, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
+        hint->hide();
+        auto* arrow = make<QLabel>(arrows[i], box);
+        arrow->setGeometry(140, 174, 22, 22);
+        arrow->setText(QStringLiteral("↓"));
+        arrow->setFont(duelFont(18, true, false));
+        setColour(arrow, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
+        arrow->hide();
+    }
+    auto* caption = make<QLabel>(Control::battle_num_l2, box);
+    caption->setGeometry(6, 196, 130, 16);
+    caption->setText(QStringLiteral("BATTLE NUMBER"));
+    auto* field = new SelectAllLineEdit(box);
+    field->setObjectName(QStringLiteral("battle_num_l"));
+    view_->bind(Control::battle_num_l, field);
+    field->setGeometry(6, 212, 115, 22);
+    field->setAccessibleName(QStringLiteral("BATTLE NUMBER"));
+    auto* copy = makeCopyButton(field, box, "bn_copy_b", 123, 212, 42, 22);
+    view_->bind(Control::bn_copy_b, copy);
+    copy->hide();
+    auto* battle = make<QPushButton>(Control::ba_b, box);
+    battle->setText(QStringLiteral("ＢＡＴＴＬＥ ＰＨＡＳＥ"));
+    battle->setGeometry(6, 240, 157, 28);
+    battle->hide();
+    connect(battle, &QPushButton::clicked, this, [this] { ba_bClick(*duel_); });
+    connect(field, &QLineEdit::returnPressed, this, [field, battle] {
+        if (battle->isVisible() && !field->isReadOnly()) battle->click();
+    });
+
+    auto* select = make<QGroupBox>(Control::waza_box2, box);
+    select->setTitle(QStringLiteral("SELECT"));
+    select->setGeometry(4, 14, 161, 180);
+    for (const SkillButton& b : skillButtons()) {
+        auto* button = make<QPushButton>(b.button, select);
+        button->setText(QString::fromUtf8(b.caption.data(), static_cast<int>(b.caption.size())));
+        button->setFont(duelFont(11));
+        button->setToolTip(QStringLiteral("技 %1").arg(b.skill));
+        button->hide();
+        const Control c = b.button;
+        connect(button, &QPushButton::clicked, this, [this, c] { skillButtonClick(*duel_, c); });
+    }
+
+    // The pass stands where BATTLE PHASE will: on its own in the local
+    // turn, over the BATTLE box once a target is chosen.
+    auto* passHint = make<QLabel>(Control::pass_l, this);
+    passHint->setGeometry(346, 198, 157, 36);
+    passHint->setText(QStringLiteral("パスする場合はこのボタンを押してね"));
+    passHint->setWordWrap(true);
+    passHint->setFont(duelFont(11));
+    passHint->hide();
+    auto* pass = make<QPushButton>(Control::pass_b, this);
+    pass->setText(QStringLiteral("パス"));
+    pass->setGeometry(346, 240, 157, 28);
+    pass->hide();
+    connect(pass, &QPushButton::clicked, this, [this] { passTurn(*duel_); });
+}
+
+void Tform2::layoutSkillButtons() {
+    std::vector<QWidget*> shown;
+    for (const SkillButton& b : skillButtons()) {
+        QWidget* w = control(b.button);
+        if (w && !w->isHidden()) shown.push_back(w);
+    }
+    const bool twoColumns = shown.size() > 8;
+    const int width = twoColumns ? 74 : 149;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const int row = static_cast<int>(twoColumns ? i / 2 : i);
+        const int col = static_cast<int>(twoColumns ? i % 2 : 0);
+        shown[i]->setGeometry(6 + col * (width + 1), 18 + row * 20, width, 19);
+    }
+}
+
+void Tform2::buildEndBox() {
+    auto* box = make<QGroupBox>(Control::end_box, this);
+    box->setTitle(QStringLiteral("NEW CARD"));
+    box->setGeometry(104, 96, 236, 176);
+    box->hide();
+    auto* picture = make<QLabel>(Control::end_cg, box);
+    picture->setGeometry(10, 22, 64, 64);
+    picture->setScaledContents(true);
+    picture->setAccessibleName(QStringLiteral("手に入れたカード"));
+    auto* info = make<QLabel>(Control::end_l, box);
+    info->setGeometry(82, 22, 146, 48);
+    info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* isNew = make<QLabel>(Control::new_l, box);
+    isNew->setGeometry(82, 70, 146, 16);
+    isNew->setText(QStringLiteral("NEW CARD!!!!!"));
+    setColour(isNew, QPalette::WindowText, QColor(255, 0, 0));
+    isNew->hide();
+    auto* got = make<QLabel>(Control::end_l2, box);
+    got->setGeometry(10, 92, 218, 40);
+    got->setWordWrap(true);
+    got->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto* ok = make<QPushButton>(Control::end_b, box);
+    ok->setText(QStringLiteral("OK"));
+    ok->setGeometry(146, 140, 80, 26);
+    connect(ok, &QPushButton::clicked, this, [this] { end_bClick(*duel_); });
+}
+
+void Tform2::buildOptionBox() {
+    auto* box = make<QGroupBox>(Control::GroupBox1, this);
+    box->setTitle(QStringLiteral("OPTION"));
+    box->setGeometry(340, 288, 169, 112);
+    auto* turn = make<QLabel>(Control::turn_l, box);
+    turn->setGeometry(8, 16, 153, 16);
+    auto* title = make<QLabel>(Control::music_l2, box);
+    title->setGeometry(8, 32, 153, 16);
+    title->setFont(duelFont(11));
+    auto* music = make<QPushButton>(Control::music_l, box);
+    music->setText(QStringLiteral("ＢＧＭ　off"));
+    music->setGeometry(8, 52, 76, 24);
+    music->setFont(duelFont(11));
+    connect(music, &QPushButton::clicked, this, [this] { music_lClick(*duel_); });
+    auto* spectators = make<QPushButton>(Control::Button2, box);
+    spectators->setText(QStringLiteral("状況文字化"));
+    spectators->setGeometry(86, 52, 76, 24);
+    spectators->setFont(duelFont(11));
+    connect(spectators, &QPushButton::clicked, this, [this] { Button2Click(*duel_); });
+    auto* chat = make<QPushButton>(Control::Button3, box);
+    chat->setText(QStringLiteral("ＫＯＬＭＡＲチャットを開く"));
+    chat->setGeometry(8, 80, 153, 24);
+    chat->setFont(duelFont(11));
+    connect(chat, &QPushButton::clicked, this, [this] { Button3Click(); });
+
+    // Never shown: a test of the sparkle and a reset of the expected ID.
+    auto* b4 = make<QPushButton>(Control::Button4, this);
+    auto* b5 = make<QPushButton>(Control::Button5, this);
+    for (QPushButton* b : {b4, b5}) {
+        b->setText(QStringLiteral("Button4"));
+        b->setGeometry(420, 380, 75, 25);
+        b->hide();
+        b->setEnabled(false);
+    }
+    connect(b4, &QPushButton::clicked, this, [this] { Button4Click(*duel_); });
+    connect(b5, &QPushButton::clicked, this, [this] { Button5Click(*duel_); });
+}
+
+void Tform2::Button3Click() {
+    const std::string address = kolmar::Button3Click(*duel_, s_.chatAddress);
+    if (address.empty()) return;
+    const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return;
+    if (s_.openUrl) {
+        s_.openUrl(url);
+    } else {
+        QDesktopServices::openUrl(url);
+    }
+}
+
+void Tform2::buildPane() {
+    auto* text = make<QLabel>(Control::moji_l, this);
+    text->setGeometry(8, 292, 325, 105);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    text->setFont(duelFont(13));
+    setColour(text, QPalette::WindowText, duelTextColour());
+    text->setAccessibleName(QStringLiteral("メッセージ"));
+    auto* mode = make<QLabel>(Control::battle_l, this);
+    mode->setGeometry(133, 384, 200, 17);
+    mode->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setColour(mode, QPalette::WindowText, QColor(0xC0, 0x30, 0x30));
+    auto* marker = make<QLabel>(Control::click_l, this);
+    marker->setText(QStringLiteral("▽"));
+    marker->setFont(duelFont(17, true, false));
+    setColour(marker, QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
+    marker->adjustSize();
+    marker->move(8, 383);
+    marker->setAccessibleName(QStringLiteral("クリックで次へ"));
+    marker->hide();
+}
+
+void Tform2::buildSpectatorArea() {
+    const Control fields[] = {Control::jyoukyou1, Control::jyoukyou2};
+    const char* const names[] = {"あなた", "相手"};
+    for (int i = 0; i < 2; ++i) {
+        auto* name = new QLabel(QString::fromUtf8(names[i]), this);
+        name->setGeometry(8, 408 + 20 * i, 44, 17);
+        auto* field = new SelectAllLineEdit(this);
+        field->setObjectName(QString::fromLatin1(controlName(fields[i]).data()));
+        view_->bind(fields[i], field);
+        field->setGeometry(52, 408 + 20 * i, 453, 17);
+        field->setReadOnly(true);
+        field->setFont(duelFont(11, false, false));
+        field->setAccessibleName(QString::fromUtf8(names[i]));
+    }
+    auto* hint = new QLabel(QStringLiteral("▲観戦者がいる場合などに、デュエルの状況を伝えたい場合にコピー＆ペーストしてご利用下さい"), this);
+    hint->setGeometry(8, 448, 497, 16);
+    hint->setFont(duelFont(11));
+}
+
+void Tform2::buildHiddenImages() {
+    const Control images[] = {Control::pic1, Control::pic2, Control::pic3, Control::pic4,
+                              Control::pic5, Control::pic6, Control::pic7};
+    for (int i = 0; i < 7; ++i) {
+        auto* image = make<QLabel>(images[i], this);
+        image->setGeometry(0, 0, 64, 64);
+        image->hide();
+        view_->setPicture(images[i], "cg/pic" + std::to_string(i + 1) + ".bmp");
+    }
+}
+
+void Tform2::updateAccessibleNames() {
+    const Control pictures[] = {Control::my_cg1, Control::my_cg2, Control::my_cg3,
+                                Control::e_cg1,  Control::e_cg2,  Control::e_cg3};
+    for (int k = 1; k <= 6; ++k) {
+        QString name = (k <= 3 ? QStringLiteral("あなたのキャラ%1") : QStringLiteral("相手のキャラ%1"))
+                           .arg((k - 1) % 3 + 1);
+        const std::string& unit = duel_->unit(k).name;
+        if (!unit.empty()) name += QStringLiteral("：") + QString::fromStdString(unit);
+        QWidget* w = control(pictures[k - 1]);
+        if (w->accessibleName() != name) w->setAccessibleName(name);
+    }
+}
+
+void Tform2::startDuelSetup() {
+    show();
+    raise();
+    activateWindow();
+    BeginDuelSetup(*duel_);
+}
+
+void Tform2::moji_lMouseDown() {
+    SoundService& sound = *s_.sound;
+    if (pane_->waitFlag() == wait_flag::kWaiting) {
+        // Which of the two channels is a matter of taste, not of the duel.
+        sound.PlayWave(QRandomGenerator::global()->bounded(2) == 0 ? 2 : 3, "1.wav");
+    }
+    // A closed window stays closed.
+    if (!pane_->closed()) pane_->setWaitFlag(wait_flag::kIdle);
+    pane_->endWaits();
+}
+
+void Tform2::mousePressEvent(QMouseEvent* e) {
+    SpectatorText(*duel_);
+    moji_lMouseDown();
+    e->accept();
+}
+
+bool Tform2::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        // Enter in a number field completes the entry.
+        auto* key = static_cast<QKeyEvent*>(e);
+        auto* done = control(Control::Button1);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            qobject_cast<QSpinBox*>(watched) && done->isVisible()) {
+            static_cast<QPushButton*>(done)->click();
+            return true;
+        }
+        return false;
+    }
+    if (e->type() != QEvent::MouseButtonPress) return QWidget::eventFilter(watched, e);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this) return false;
+    SpectatorText(*duel_);
+    static const Control own[] = {Control::my_cg1, Control::my_cg2, Control::my_cg3};
+    static const Control enemy[] = {Control::e_cg1, Control::e_cg2, Control::e_cg3};
+    for (int p = 0; p < 3; ++p) {
+        if (w == control(own[p])) {
+            chooseActingUnit(*duel_, p + 1);
+            return true;
+        }
+        if (w == control(enemy[p])) {
+            chooseTarget(*duel_, p + 4);
+            return true;
+        }
+    }
+    // Labels and boxes: the click that moves the story on.
+    if (qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w)) {
+        moji_lMouseDown();
+        return true;
+    }
+    return false;
+}
+
+void Tform2::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    Timer1Timer(*duel_);
+    timer1_.start();
+}
+
+void Tform2::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    // Nothing to refresh on a hidden window.
+    timer1_.stop();
+}
+
+void Tform2::closeEvent(QCloseEvent* e) {
+    if (closing_ || pane_->closed()) {
+        e->accept();
+        return;
+    }
+    closing_ = true;
+    FormClose(*duel_);
+    // Every reveal and wait of a sequence still running returns at once.
+    if (pane_->closed()) pane_->close();
+    closing_ = false;
+    e->accept();
+}
+
+void Tform2::runAnimation(Animation a) {
+    constexpr int kW = 337, kH = 285;
+    const QPixmap under = grab(QRect(0, 0, kW, kH));
+    QLabel overlay(this);
+    overlay.setGeometry(0, 0, kW, kH);
+    overlay.setAttribute(Qt::WA_TransparentForMouseEvents);
+    overlay.setPixmap(under);
+    overlay.show();
+    overlay.raise();
+    struct Spark {
+        int x, y, speed;
+    };
+    QRandomGenerator& r = *QRandomGenerator::global();
+    const int x0 = duel_->st.phase == phase::kOpponentTurn ? 170 : 0;
+    std::vector<Spark> sparks(70);
+    for (Spark& s : sparks) s = {x0 + r.bounded(170), 285 + r.bounded(100), 1 + r.bounded(2)};
+    const bool summon = a == Animation::Summon;
+    const QColor slow[2] = {summon ? QColor(0, 255, 128) : QColor(0, 255, 255),
+                            summon ? QColor(1, 220, 171) : QColor(0, 236, 255)};
+    const QColor fast[2] = {summon ? QColor(1, 165, 128) : QColor(0, 128, 255), QColor(0, 123, 120)};
+    for (int frame = 0; frame < 41 && !pane_->closed(); ++frame) {
+        QPixmap canvas = under;
+        {
+            QPainter p(&canvas);
+            p.setPen(Qt::NoPen);
+            for (Spark& s : sparks) {
+                s.y -= 16 * s.speed;
+                p.setBrush(s.speed == 1 ? slow[r.bounded(2)] : fast[r.bounded(2)]);
+                const int w = summon ? 3 * s.speed + 1 : 2;
+                const int h = summon ? 8 * s.speed : 16 * s.speed;
+                p.drawEllipse(s.x - 1, s.y, w, h);
+            }
+        }
+        overlay.setPixmap(canvas);
+        overlay.repaint();
+        QEventLoop loop;
+        QTimer::singleShot(summon ? 10 : 5, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+}  // namespace kolmar

@@ -1,0 +1,92 @@
+#pragma once
+// The duel window: the six units' boxes, the number entries, the skill
+// buttons, the message pane and the options, wired to the duel's handlers.
+#include "data/catalogue.h"
+#include "data/player_data.h"
+#include "data/random_source.h"
+#include "duel/battle/duel.h"
+#include "duel/battle/duel_host.h"
+#include "duel/ui/qt_duel_view.h"
+#include "duel/ui/qt_message_pane.h"
+#include "sound/sound_service.h"
+
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace kolmar {
+
+struct Tform2Services {
+    tmy* my = nullptr;
+    const Catalogue* cat = nullptr;
+    SoundService* sound = nullptr;
+    RandomSource* random = nullptr;  // the player's own
+    DuelHost* host = nullptr;
+    std::filesystem::path root;      // holds cg/
+    std::string chatAddress;         // [chat] url of the settings
+    // Null: message boxes over the duel window.
+    std::function<bool(const std::string&)> yesNo;
+    std::function<void(const std::string&)> notice;
+    // Null: the desktop's handler for web addresses.
+    std::function<void(const QUrl&)> openUrl;
+};
+
+class Tform2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Tform2(const Tform2Services& s, QWidget* parent = nullptr);
+    ~Tform2() override;
+
+    Duel& duel() { return *duel_; }
+    QtMessagePane& pane() { return *pane_; }
+    QtDuelView& view() { return *view_; }
+    QWidget* control(Control c) const { return view_->widget(c); }
+
+    // Shows the window and runs the start of a duel (returns when the
+    // number entry is open).
+    void startDuelSetup();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    void FormCreate();
+    void buildUnitBox(bool own);
+    void buildInputBox();
+    void buildWazaBox();
+    void buildEndBox();
+    void buildOptionBox();
+    void buildPane();
+    void buildSpectatorArea();
+    void buildHiddenImages();
+    void layoutSkillButtons();
+    void updateAccessibleNames();
+    void runAnimation(Animation a);
+    void moji_lMouseDown();
+    void Button3Click();
+
+    template <class W>
+    W* make(Control c, QWidget* parent);
+
+    Tform2Services s_;
+    std::unique_ptr<QtMessagePane> pane_;
+    std::unique_ptr<QtDuelView> view_;
+    std::unique_ptr<Duel> duel_;
+    QTimer timer1_;
+    bool closing_ = false;
+};
+
+}  // namespace kolmar
