@@ -468,7 +468,9 @@ B sRyu() {  // ryu.wav: a dragon's roar
                        191, 3.0);
     b.mix(noiseBand(1.2, amp, Filter::LowPass, constant(300), 0.7, 192), 0, 0.5);
     drive(b, 4.0);
-    filter(b, Filter::LowPass, constant(5000));
+    // Twice, for a steep slope: the roar is dark, not hissing.
+    filter(b, Filter::LowPass, constant(2800));
+    filter(b, Filter::LowPass, constant(2800));
     finish(b, 0.8, 0.002, 0.08);
     return b;
 }
@@ -656,6 +658,7 @@ B sIyasi() {  // iyasi.wav: a healing harp
     const double notes[] = {67, 69, 72, 74, 76, 79, 81, 84, 86, 88};
     B b;
     for (int i = 0; i < 10; ++i) b.mix(pluck(midiFreq(notes[i]), 1.2 - 0.05 * i, 0.35, 291 + i), 0.06 * i, 0.6);
+    filter(b, Filter::LowPass, constant(5000));  // soft fingers, not picks
     B pad = tone(1.3, Wave::Sine, constant(midiFreq(72)), adsr(0.3, 0.3, 0.5, 0.5, 1.3));
     pad.mix(tone(1.3, Wave::Sine, constant(midiFreq(76)), adsr(0.3, 0.3, 0.5, 0.5, 1.3)), 0, 0.8);
     b.mix(pad, 0, 0.25);

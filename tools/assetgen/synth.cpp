@@ -28,6 +28,14 @@ double polyBlep(double t, double dt) {
     return 0.0;
 }
 
+// Every generated layer ends with a short fade, so that a layer cut off at
+// its length does not click in the middle of the finished sound.
+void fadeTail(Buffer& b, double seconds = 0.006) {
+    const std::size_t n = b.s.size();
+    const std::size_t f = std::min(n, samplesFor(seconds));
+    for (std::size_t i = 0; i < f; ++i) b.s[n - 1 - i] *= static_cast<float>(static_cast<double>(i) / f);
+}
+
 void putLE(std::string& out, std::uint32_t v, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
@@ -82,6 +90,7 @@ Buffer tone(double seconds, Wave w, const Curve& freq, const Curve& amp, double 
         phase += dt;
         if (phase >= 1.0) phase -= 1.0;
     }
+    fadeTail(b);
     return b;
 }
 
@@ -92,6 +101,7 @@ Buffer noise(double seconds, const Curve& amp, std::uint32_t seed) {
         const double t = static_cast<double>(i) * kDt;
         b.s[i] = static_cast<float>((r.uniform() * 2.0 - 1.0) * amp(t));
     }
+    fadeTail(b);
     return b;
 }
 
@@ -108,6 +118,7 @@ Buffer fm(double seconds, const Curve& freq, double ratio, const Curve& index, c
         pc -= std::floor(pc);
         pm -= std::floor(pm);
     }
+    fadeTail(b);
     return b;
 }
 
@@ -129,6 +140,7 @@ Buffer pluck(double freq, double seconds, double brightness, std::uint32_t seed)
         pos = next;
         b.s[i] = static_cast<float>(out);
     }
+    fadeTail(b);
     return b;
 }
 
