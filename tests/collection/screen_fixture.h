@@ -1,6 +1,7 @@
 #pragma once
 // A whole game over a private copy of the runtime folder, with recorded
-// sounds and scripted dialogs, shown on the offscreen platform.
+// sounds and scripted dialogs, shown on the offscreen platform. The
+// QApplication comes from qt_app.cpp.
 #include "app/game.h"
 #include "app/ui_style.h"
 #include "data/player_data.h"
@@ -26,18 +27,10 @@ namespace kolmar::test {
 using Sound = std::pair<int, std::string>;
 using Sounds = std::vector<Sound>;
 
-inline QApplication& qtApp() {
-    static int argc = 1;
-    static char name[] = "collection_screens_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
-
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        qtApp();
+        ASSERT_NE(qApp, nullptr);  // made by qt_app.cpp
         static int serial = 0;
         root_ = std::filesystem::temp_directory_path() /
                 ("kolmar-collection-" + std::to_string(::getpid()) + "-" + std::to_string(++serial));
