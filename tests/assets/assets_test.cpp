@@ -6,12 +6,16 @@
 #include "tools/assetgen/music.h"
 #include "tools/assetgen/sounds.h"
 
+#include "data/cp932.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QString>
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -282,6 +286,31 @@ TEST(Assets, CardPicturesAreDistinct) {
     std::set<std::string> seen;
     for (int k : {71, 72, 73, 74, 75, 76, 100, 136, 173})
         EXPECT_TRUE(seen.insert(readFile(kRoot / "cg" / cardPictureName(k))).second) << "card " << k;
+}
+
+// The pictures follow card.dat: a listed card without a name still gets its
+// (neutral) picture, and a card beyond the listed ones gets one when the file
+// names it, since the shop's random pick can reach it.
+TEST(Assets, PicturesFollowTheCardFile) {
+    const fs::path dir = fs::temp_directory_path() / ("kolmar-assets-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "dat");
+    std::string card;
+    for (int k = 0; k < 255; ++k) {
+        const std::string name = k == 3 ? "炎の剣士" : k == 200 ? "番外" : "";
+        card += kolmar::toCp932(name) + "\r\n1\r\n1\r\n1\r\n";
+    }
+    std::ofstream(dir / "dat" / "card.dat", std::ios::binary) << card;
+    const std::string cmd = std::string("\"") + KOLMAR_ASSETGEN + "\" \"" + dir.string() + "\" --pictures > /dev/null";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    for (int k : {0, 3, 173, 200}) {
+        const QImage img(QString::fromStdString((dir / "cg" / cardPictureName(k)).string()), "BMP");
+        EXPECT_EQ(img.size(), QSize(64, 64)) << "card " << k;
+    }
+    EXPECT_FALSE(fs::exists(dir / "cg" / cardPictureName(201)));
+    EXPECT_NE(readFile(dir / "cg" / cardPictureName(3)), readFile(dir / "cg" / cardPictureName(8)))
+        << "a named card looks like a nameless one";
+    fs::remove_all(dir);
 }
 
 TEST(Assets, GenerationIsDeterministicAndMatchesTheBuild) {

@@ -105,8 +105,11 @@ bool writePictures(const fs::path& root) {
     kolmar::Catalogue cat;
     if (!loadCards(root, cat)) return false;
     bool ok = true;
-    for (int k = 0; k < kolmar::assets::kCardPictures; ++k) {
+    // The listed cards always; a card beyond them only when card.dat names it
+    // (the shop's random pick can reach it, and then loads its picture).
+    for (int k = 0; k < kolmar::kFileRecords; ++k) {
         const kolmar::tcard& c = cat.card(k);
+        if (k >= kolmar::assets::kCardPictures && c.name.empty()) continue;
         ok &= writeIfChanged(cg / kolmar::assets::cardPictureName(k), bmpBytes(cardPicture(k, c.name, c.rarity)));
     }
     for (std::size_t i = 0; i < kolmar::assets::kTransformPictures.size(); ++i)
