@@ -50,7 +50,7 @@ void GouseiScreen::open() {
 }
 
 void GouseiScreen::show(int row) {
-    if (row < 0) {
+    if (row < 0 || row >= kRecipeCount) {
         form_.SelectedCard = -1;
         clearPicture();
         gousei_l_->clear();
@@ -75,7 +75,7 @@ void GouseiScreen::synthesise() {
     form_.sound().PlayWaveCh2("key2.wav");
     // Material and result both come from the highlighted row.
     const int row = gousei_list_->selectedRow();
-    if (row < 0) {
+    if (row < 0 || row >= kRecipeCount) {
         form_.sound().PlayWaveCh1("no.wav");
         return;
     }
