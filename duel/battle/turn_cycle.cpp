@@ -29,8 +29,11 @@ int clamped(int v) { return v < 1 ? 0 : v; }
 // The unit at position p (0..2) of side s.
 int unitAt(Side s, int p) { return Duel::unitsOf(s)[static_cast<std::size_t>(p)]; }
 
-// Hides every control that could start an action or a battle phase.
+// Hides every control that could start an action or a battle phase, and
+// leaves the phase between turns, where no choosing handler acts (a press
+// on a unit picture would otherwise still choose in phase 1).
 void disarm(Duel& d) {
+    d.st.phase = phase::kSetup;
     DuelView& v = d.view;
     for (Control c : {Control::pass_b, Control::pass_l, Control::ba_b, Control::waza_box2})
         v.setVisible(c, false);
