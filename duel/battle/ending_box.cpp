@@ -33,8 +33,7 @@ void leaveDuel(Duel& d) {
     d.settled = false;
     d.sound.PlayWaveCh0("3.wav");
     d.view.setVisible(Control::end_box, false);
-    d.view.closeToMain();
-    d.host.returnToMain();
+    d.host.returnToMain();  // hides the duel window, shows the START screen
     d.host.saveData();
     d.view.notice("おつかれさまでした、デュエル終了です★");
 }

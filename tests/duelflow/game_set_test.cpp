@@ -160,7 +160,6 @@ TEST(Leaving, OkGoesBackSavesAndSaysGoodbyeOnce) {
     end_bClick(f.d);
     EXPECT_FALSE(f.view.isVisible(Control::end_box));
     EXPECT_EQ(f.host.returnsToMain, 1);
-    EXPECT_TRUE(f.view.closedToMain);
     EXPECT_EQ(f.host.saves, saves + 1);
     EXPECT_EQ(f.view.notices.back(), "おつかれさまでした、デュエル終了です★");
     EXPECT_TRUE(f.played(0, "3.wav"));
