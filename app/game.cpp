@@ -13,7 +13,8 @@ Game::Game(const std::filesystem::path& root) : Game(GameOptions{root, nullptr, 
 
 Game::Game(GameOptions o) {
     data_.paths.root = o.root;
-    settings_.load(data_.paths.dat("kolmar.ini"));
+    settings_.load(data_.paths.dat("kolmar.defaults.ini"));
+    settings_.load(data_.paths.dat("kolmar.ini"));  // the player's own, if any
     sound_ = o.sound ? std::move(o.sound)
                      : std::unique_ptr<SoundService>(new SdlSoundService(data_.paths.root / "dat"));
     QtDialogs* qtDialogs = nullptr;

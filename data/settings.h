@@ -1,5 +1,6 @@
 #pragma once
-// The program's settings file (dat/kolmar.ini): plain "key=value" lines under
+// The program's settings (dat/kolmar.defaults.ini, then the player's own
+// dat/kolmar.ini over it): plain "key=value" lines under
 // "[section]" headers, UTF-8. Things that must not live in the code (the chat
 // page address, the password codes) are read from here.
 #include <filesystem>
@@ -10,7 +11,8 @@ namespace kolmar {
 
 class Settings {
 public:
-    // A missing or unreadable file leaves every value at its default.
+    // Adds a file's values over those loaded before; a missing or unreadable
+    // file changes nothing.
     bool load(const std::filesystem::path& file);
     std::string value(const std::string& section, const std::string& key,
                       const std::string& fallback = std::string()) const;

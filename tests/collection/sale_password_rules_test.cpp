@@ -91,7 +91,7 @@ TEST_F(PasswordRules, CopiesAlreadyOwnedAreKept) {
 
 TEST(ShippedSettings, HoldTwelveDistinctTenDigitCodes) {
     Settings s;
-    ASSERT_TRUE(s.load(std::filesystem::path(KOLMAR_SOURCE_DIR) / "dat" / "kolmar.ini"));
+    ASSERT_TRUE(s.load(std::filesystem::path(KOLMAR_SOURCE_DIR) / "dat" / "kolmar.defaults.ini"));
     const PasswordTable t = PasswordTableFromSettings(s);
     std::set<std::string> distinct;
     for (int k = 1; k <= kPasswordCodes; ++k) {
