@@ -1,0 +1,160 @@
+// Opens the duel window on a duel in the middle of the local turn (a target
+// marker blinking, every label filled) and lets it sit idle for a while; then
+// prints how much of one core the process used.
+//
+//   kolmar-duelidle [seconds]      (QT_QPA_PLATFORM=offscreen works headless)
+#include "data/catalogue.h"
+#include "data/player_data.h"
+#include "data/random_source.h"
+#include "duel/battle/duel_host.h"
+#include "duel/ui/status_display.h"
+#include "duel/ui/tform2.h"
+#include "sound/sound_service.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
+void fillDuel(kolmar::Duel& d) {
+    using namespace kolmar;
+    const int cards[] = {0, 1, 2, 3, 4, 5, 6};
+    for (int k = 1; k <= 6; ++k) {
+        d.buildUnit(k, cards[k]);
+        if (d.unit(k).name.empty()) d.unit(k).name = "兵" + std::to_string(k);
+        d.unit(k).badStatus = k % 3;
+        d.unit(k).goodStatus = k % 4;
+        d.view.setPicture(k <= 3 ? static_cast<Control>(static_cast<int>(Control::my_cg1) + k - 1)
+                                 : static_cast<Control>(static_cast<int>(Control::e_cg1) + k - 4),
+                          CardPicturePath(cards[k]));
+    }
+    d.st.opponentIcons = {77, 47};
+    d.st.phase = phase::kChooseSkill;
+    d.st.turn = 3;
+    d.st.mode = 7;
+    d.track = 4;
+    d.st.attacker = 2;
+    d.st.target = 5;
+    d.placeMarkers(2, 5);
+    // The boxes of a duel under way, the skill offer up.
+    for (Control c : {Control::my_box, Control::enemy_box, Control::waza_box, Control::waza_box2,
+                      Control::m1, Control::m2, Control::pass_b, Control::side_l})
+        d.view.setVisible(c, true);
+    d.view.setVisible(Control::INPUT_box, false);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 10.0;
+
+    kolmar::tmy my;
+    my.icon_equip1 = 45;
+    my.icon_equip2 = -1;
+    kolmar::Catalogue cat;
+    cat.installBuiltins();
+    kolmar::SilentSoundService sound;
+    kolmar::SeededRandom random(1);
+    kolmar::RecordingDuelHost host;
+    kolmar::Tform2Services s;
+    s.my = &my;
+    s.cat = &cat;
+    s.sound = &sound;
+    s.random = &random;
+    s.host = &host;
+    s.root = KOLMAR_RUNTIME_DIR;
+    s.yesNo = [](const std::string&) { return true; };
+    s.notice = [](const std::string&) {};
+
+    kolmar::Tform2 window(s);
+    fillDuel(window.duel());
+    window.show();
+
+    // Runs the window's events for a while. (Not app.exec() and quit(): quit
+    // would close the window.)
+    auto idle = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    // Let the window settle (first paint, fonts) before measuring.
+    idle(1000);
+
+    // Two idle screens: choosing (the target marker blinks at every refresh)
+    // and waiting for the opponent's number (no marker).
+    for (bool marker : {true, false}) {
+        QWidget* mark = window.control(kolmar::Control::mark_l2);
+        window.view().setVisible(kolmar::Control::mark_l2, marker);
+        idle(200);
+        // Count the marker's repaints, so the figure is known to include them.
+        struct PaintCounter final : QObject {
+            int n = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint) ++n;
+                return false;
+            }
+        } paints;
+        mark->installEventFilter(&paints);
+
+        const double cpu0 = cpuSeconds();
+        const auto wall0 = std::chrono::steady_clock::now();
+        idle(static_cast<int>(seconds * 1000));
+        const double cpu = cpuSeconds() - cpu0;
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        mark->removeEventFilter(&paints);
+
+        std::printf("%-34s %5.1f s idle, %.3f s CPU: %.2f %% of one core (%.0f us per 50-ms tick, "
+                    "%d marker repaints)\n",
+                    marker ? "choosing, target marker blinking:" : "waiting, no marker:", wall, cpu,
+                    100.0 * cpu / wall, 1e6 * cpu / (wall * 20.0), paints.n);
+    }
+
+    // For scale: the bare event loop waking 20 times a second (window hidden,
+    // so its own timer is stopped).
+    {
+        window.hide();
+        QTimer empty;
+        empty.setInterval(50);
+        QObject::connect(&empty, &QTimer::timeout, [] {});
+        empty.start();
+        idle(200);
+        const double cpu0 = cpuSeconds();
+        const auto wall0 = std::chrono::steady_clock::now();
+        idle(static_cast<int>(seconds * 1000));
+        const double cpu = cpuSeconds() - cpu0;
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        std::printf("%-34s %5.1f s idle, %.3f s CPU: %.2f %% of one core\n",
+                    "an empty 50-ms timer, no window:", wall, cpu, 100.0 * cpu / wall);
+    }
+
+    // The refresh alone through the window's real labels (marker hidden, so
+    // nothing repaints): what one call of the 50-ms handler costs.
+    window.view().setVisible(kolmar::Control::mark_l2, false);
+    constexpr int kCalls = 20000;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < kCalls; ++i) kolmar::Timer1Timer(window.duel());
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / kCalls;
+    std::printf("%-34s %.1f us per call: %.3f %% of one core at 20 calls a second\n",
+                "the refresh alone, real labels:", us, us * 20.0 / 1e4);
+    return 0;
+}
