@@ -1,0 +1,208 @@
+// Two duel windows, one per player, play a turn each through the real
+// widgets: picture presses, a skill button, the pass, the copy button, the
+// typed number and BATTLE PHASE. Afterwards both hold the mirror image.
+#include "data/catalogue.h"
+#include "data/player_data.h"
+#include "data/random_source.h"
+#include "duel/battle/duel_host.h"
+#include "duel/battle/turn_cycle.h"
+#include "duel/ui/tform2.h"
+#include "sound/sound_service.h"
+#include "tests/support/game_fixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace kolmar::test {
+namespace {
+
+// One player's program: its data, services and duel window.
+struct Player {
+    tmy my;
+    Catalogue cat;
+    RecordingSoundService sound;
+    SeededRandom random;
+    RecordingDuelHost host;
+    std::unique_ptr<Tform2> window;
+
+    explicit Player(std::uint64_t seed) : random(seed) {
+        cat.installBuiltins();
+        my.icon_equip1 = -1;
+        my.icon_equip2 = -1;
+        Tform2Services s;
+        s.my = &my;
+        s.cat = &cat;
+        s.sound = &sound;
+        s.random = &random;
+        s.host = &host;
+        s.root = KOLMAR_RUNTIME_DIR;
+        s.yesNo = [](const std::string&) { return true; };
+        s.notice = [this](const std::string& t) { notices.push_back(t); };
+        s.openUrl = [](const QUrl&) {};
+        window = std::make_unique<Tform2>(s);
+        window->pane().setPace(0, 5);
+    }
+    int playedCount(int channel, const char* file) const {
+        return static_cast<int>(std::count(sound.calls.begin(), sound.calls.end(),
+                                           std::pair<int, std::string>(channel, file)));
+    }
+    Duel& duel() { return window->duel(); }
+    QWidget* control(Control c) { return window->control(c); }
+    QLineEdit* field() { return qobject_cast<QLineEdit*>(control(Control::battle_num_l)); }
+    void press(Control c) {
+        QWidget* w = control(c);
+        ASSERT_TRUE(w && w->isVisible()) << controlName(c);
+        QTest::mouseClick(w, Qt::LeftButton);
+    }
+    // Typed key by key when it is plain ASCII, else pasted (as a player
+    // pastes from the chat).
+    void enter(const QString& text) {
+        QLineEdit* f = field();
+        ASSERT_TRUE(f->isVisible() && !f->isReadOnly());
+        f->setFocus();
+        f->selectAll();
+        bool ascii = true;
+        for (QChar c : text) ascii = ascii && c.unicode() < 0x80;
+        if (ascii) {
+            QTest::keyClicks(f, text);
+        } else {
+            f->insert(text);
+        }
+    }
+    std::vector<std::string> notices;
+};
+
+class DuelTurns : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qtApp();
+        pa = std::make_unique<Player>(11);
+        pb = std::make_unique<Player>(22);
+        Player& a = *pa;
+        Player& b = *pb;
+        // Requester A and acceptor B, each seeing the same six units from its side.
+        struct U {
+            const char* name;
+            int hp, mp, element, card;
+        };
+        const U units[] = {{"訓練生", 6, 1, 0, 0}, {"挌闘家", 9, 2, 1, 1}, {"見習い", 5, 0, 2, 2},
+                           {"傭兵", 8, 1, 3, 3},   {"剣士", 7, 3, 4, 4},   {"村人", 4, 0, 0, 6}};
+        for (int k = 1; k <= 6; ++k) {
+            const U& u = units[k - 1];
+            a.duel().unit(k) = tchar{u.name, 0, 0, u.element, u.card, u.hp, u.mp};
+            b.duel().unit(Duel::mirrorIndex(k)) = tchar{u.name, 0, 0, u.element, u.card, u.hp, u.mp};
+        }
+        a.duel().st.role = 3;
+        b.duel().st.role = 4;
+        for (Player* p : {&a, &b}) {
+            for (Control c : {Control::my_box, Control::enemy_box}) p->duel().view.setVisible(c, true);
+            p->duel().view.setVisible(Control::INPUT_box, false);
+            p->window->show();
+        }
+        // The players' clicks on the message pane whenever a message waits.
+        clicker.setInterval(1);
+        QObject::connect(&clicker, &QTimer::timeout, [this] {
+            for (Player* p : {pa.get(), pb.get()}) {
+                if (p->window->pane().waiting())
+                    QTest::mouseClick(p->control(Control::moji_l), Qt::LeftButton);
+            }
+        });
+        clicker.start();
+        StartOwnTurn(a.duel());
+        StartOpponentTurn(b.duel());
+    }
+    void TearDown() override {
+        clicker.stop();
+        pa.reset();
+        pb.reset();
+    }
+    void expectMirrorImages() {
+        Player& a = *pa;
+        Player& b = *pb;
+        for (int k = 1; k <= 6; ++k)
+            EXPECT_EQ(a.duel().unit(k), b.duel().unit(Duel::mirrorIndex(k))) << "unit " << k;
+        EXPECT_EQ(a.duel().st.turn, b.duel().st.turn);
+    }
+
+    std::unique_ptr<Player> pa, pb;
+    QTimer clicker;
+};
+
+TEST_F(DuelTurns, OneTurnOnEachSideThroughTheWidgets) {
+    Player& a = *pa;
+    Player& b = *pb;
+    ASSERT_EQ(a.duel().st.phase, phase::kChooseActor);
+    ASSERT_EQ(b.duel().st.phase, phase::kOpponentTurn);
+    ASSERT_TRUE(a.control(Control::pass_b)->isVisible());
+    ASSERT_FALSE(b.control(Control::pass_b)->isVisible());
+
+    // A: 挌闘家 flicks 傭兵.
+    a.press(Control::my_cg2);
+    EXPECT_EQ(a.duel().st.phase, phase::kChooseTarget);
+    a.press(Control::e_cg1);
+    EXPECT_EQ(a.duel().st.phase, phase::kChooseSkill);
+    EXPECT_TRUE(a.control(Control::m1)->isVisible());
+    a.press(Control::m1);
+    const QString posted = a.field()->text();
+    ASSERT_TRUE(posted.startsWith(QStringLiteral("ターン1／ＢＮ：241"))) << posted.toStdString();
+    EXPECT_TRUE(posted.endsWith(QStringLiteral("0")));
+    EXPECT_TRUE(a.field()->isReadOnly());
+    EXPECT_FALSE(a.control(Control::pass_b)->isVisible());
+    a.press(Control::bn_copy_b);
+    const QString copied = QGuiApplication::clipboard()->text();
+    if (!copied.isEmpty()) {  // where the platform has a clipboard
+        EXPECT_EQ(copied, posted);
+    }
+    a.press(Control::ba_b);
+    EXPECT_EQ(a.duel().st.phase, phase::kOpponentTurn);
+    EXPECT_TRUE(a.field()->text().isEmpty());
+
+    // B: a wrong number first, then the whole posted text, sent with Enter.
+    b.enter(QStringLiteral("44100"));
+    b.press(Control::ba_b);
+    EXPECT_EQ(b.duel().st.phase, phase::kOpponentTurn);
+    EXPECT_NE(b.window->pane().caption().find("入力が間違っている可能性があります"), std::string::npos);
+    b.enter(posted);
+    QTest::keyClick(b.field(), Qt::Key_Return);
+    EXPECT_EQ(b.duel().st.phase, phase::kChooseActor);
+    expectMirrorImages();
+    EXPECT_EQ(b.duel().unit(4).hp, a.duel().unit(1).hp);
+
+    // B passes; A types only the digits, in full width with spaces.
+    b.press(Control::pass_b);
+    const QString passed = b.field()->text();
+    ASSERT_TRUE(passed.startsWith(QStringLiteral("ターン2／ＢＮ："))) << passed.toStdString();
+    const QString digits = passed.right(5);
+    EXPECT_EQ(digits[2], QLatin1Char('7'));
+    EXPECT_EQ(digits[4], QLatin1Char('2'));
+    b.press(Control::ba_b);
+    EXPECT_EQ(b.duel().st.phase, phase::kOpponentTurn);
+
+    QString wide = QStringLiteral("　");
+    for (QChar c : digits) wide += QChar(c.unicode() - u'0' + u'０');
+    a.enter(wide + QStringLiteral(" "));
+    a.press(Control::ba_b);
+    EXPECT_EQ(a.duel().st.phase, phase::kChooseActor);
+    expectMirrorImages();
+    EXPECT_EQ(a.duel().st.turn, 3);
+    // Two battle phases on each side; the flick and its counter struck.
+    for (Player* p : {&a, &b}) {
+        EXPECT_EQ(p->playedCount(1, "battle.wav"), 2);
+        EXPECT_EQ(p->playedCount(3, "punch.wav"), 2);
+    }
+    EXPECT_TRUE(a.notices.empty());
+    EXPECT_TRUE(b.notices.empty());
+}
+
+}  // namespace
+}  // namespace kolmar::test
