@@ -2,17 +2,12 @@
 
 #include "duel/battle/battle_blocks.h"
 #include "duel/battle/duel.h"
+#include "duel/battle/unit_pictures.h"
 
 #include <string_view>
 
 namespace kolmar {
 namespace {
-
-Control pictureOf(int k) {
-    static constexpr Control pictures[] = {Control::my_cg1, Control::my_cg2, Control::my_cg3,
-                                           Control::e_cg1,  Control::e_cg2,  Control::e_cg3};
-    return pictures[k - 1];
-}
 
 // --- でこぴん and its variants ----------------------------------------------
 
@@ -110,7 +105,7 @@ void necromancy(Duel& d, int t) {
     T.hp = 1;
     T.mp = 1;
     // The picture follows the card, as it does for every unit.
-    d.view.setPicture(pictureOf(t), CardPicturePath(T.card));
+    showCardPicture(d, t);
     say(d, "なんと、" + former + "をゾンビにしてしまった!!");
 }
 
