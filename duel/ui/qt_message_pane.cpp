@@ -4,13 +4,65 @@
 #include "duel/ui/qt_style.h"
 
 #include <QEventLoop>
+#include <QPainter>
+#include <QStyle>
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 
 namespace kolmar {
 
-QtMessagePane::QtMessagePane(QLabel* text, QLabel* marker) : text_(text), marker_(marker) {}
+void MessageLabel::paintEvent(QPaintEvent*) {
+    const qreal dpr = devicePixelRatioF();
+    if (cachedText_ != text() || cachedSize_ != size() || cache_.devicePixelRatio() != dpr) {
+        cache_ = QPixmap(size() * dpr);
+        cache_.setDevicePixelRatio(dpr);
+        cache_.fill(Qt::transparent);
+        QPainter p(&cache_);
+        p.setFont(font());
+        int flags = static_cast<int>(alignment());
+        if (wordWrap()) flags |= Qt::TextWordWrap;
+        style()->drawItemText(&p, contentsRect(), flags, palette(), isEnabled(), text(),
+                              foregroundRole());
+        cachedText_ = text();
+        cachedSize_ = size();
+    }
+    QPainter(this).drawPixmap(0, 0, cache_);
+}
+
+WaitMarker::WaitMarker(QWidget* parent) : QWidget(parent) {
+    setGeometry(kLeft, kTop, 36, 26);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void WaitMarker::place(int size, int left, int top) {
+    size_ = size;
+    left_ = left;
+    top_ = top;
+    update();
+}
+
+void WaitMarker::paintEvent(QPaintEvent*) {
+    // One glyph picture per size, drawn once.
+    static std::map<int, QPixmap> glyphs;
+    const qreal dpr = devicePixelRatioF();
+    QPixmap& g = glyphs[size_];
+    if (g.isNull() || g.devicePixelRatio() != dpr) {
+        QFont f = duelFont(size_, true, false);
+        const QSize box = QFontMetrics(f).size(0, QStringLiteral("▽"));
+        g = QPixmap(box * dpr);
+        g.setDevicePixelRatio(dpr);
+        g.fill(Qt::transparent);
+        QPainter p(&g);
+        p.setFont(f);
+        p.setPen(QColor(0xC0, 0xC0, 0xC0));
+        p.drawText(QRect(QPoint(0, 0), box), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("▽"));
+    }
+    QPainter(this).drawPixmap(left_ - kLeft, top_ - kTop, g);
+}
+
+QtMessagePane::QtMessagePane(QLabel* text, WaitMarker* marker) : text_(text), marker_(marker) {}
 
 void QtMessagePane::setPace(int revealMs, int markerMs) {
     revealMs_ = std::max(0, revealMs);
@@ -33,6 +85,7 @@ void QtMessagePane::addLine(const std::string& text) {
 }
 
 void QtMessagePane::reveal(const std::string& old, const std::string& text) {
+    if (onText) onText(text);
     const std::vector<std::string> steps = revealCaptions(old, text);
     if (revealMs_ == 0 || !text_->isVisible()) {
         setCaption(steps.back());
@@ -63,11 +116,7 @@ void QtMessagePane::reveal(const std::string& old, const std::string& text) {
 
 void QtMessagePane::stepMarker() {
     const MarkerRow& row = kMarkerRows[markerStep_++ % 8];
-    QFont f = marker_->font();
-    f.setPixelSize(row.size);
-    marker_->setFont(f);
-    marker_->adjustSize();
-    marker_->move(row.left, row.top);
+    marker_->place(row.size, row.left, row.top);
 }
 
 void QtMessagePane::waitClick() {

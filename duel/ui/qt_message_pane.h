@@ -4,7 +4,9 @@
 #include "duel/battle/message_pane.h"
 
 #include <QLabel>
+#include <QPixmap>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,10 +14,45 @@ class QEventLoop;
 
 namespace kolmar {
 
+// The message label; its wrapped text is laid out once per change, not at
+// every repaint (the pulsing marker over it repaints it several times a
+// second while the player reads).
+class MessageLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QPixmap cache_;
+    QString cachedText_;
+    QSize cachedSize_;
+};
+
+// The "▽" of a click wait. It keeps one fixed rectangle and draws the
+// triangle at the size and place of the pulse step, so a step repaints a
+// few pixels and lays nothing out.
+class WaitMarker : public QWidget {
+public:
+    explicit WaitMarker(QWidget* parent);
+    // Font size in pixels and the top-left corner in the parent.
+    void place(int size, int left, int top);
+    int fontSize() const { return size_; }
+    QPoint corner() const { return {left_, top_}; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    static constexpr int kLeft = 0, kTop = 378;  // the rectangle all steps fit in
+    int size_ = 17, left_ = 8, top_ = 383;
+};
+
 class QtMessagePane final : public MessagePane {
 public:
     // text: moji_l; marker: click_l.
-    QtMessagePane(QLabel* text, QLabel* marker);
+    QtMessagePane(QLabel* text, WaitMarker* marker);
 
     void showLine(const std::string& text) override;
     void addLine(const std::string& text) override;
@@ -30,8 +67,12 @@ public:
 
     // Milliseconds per revealed byte and per marker step; 0 reveals at once.
     void setPace(int revealMs, int markerMs);
-    int markerFontSize() const { return marker_->font().pixelSize(); }
+    int markerFontSize() const { return marker_->fontSize(); }
+    QPoint markerCorner() const { return marker_->corner(); }
     bool waiting() const { return !waits_.empty(); }
+
+    // Told every message as it starts (a transcript of the duel).
+    std::function<void(const std::string& text)> onText;
 
     struct MarkerRow {
         int size, left, top;
@@ -46,7 +87,7 @@ private:
     void stepMarker();
 
     QLabel* text_;
-    QLabel* marker_;
+    WaitMarker* marker_;
     std::string caption_;
     int revealMs_ = 6;
     int markerMs_ = 100;

@@ -39,6 +39,7 @@ DuelRequestBox::DuelRequestBox(QWidget* parent) : QGroupBox(parent) {
     setObjectName(QStringLiteral("duel_box1"));
     setGeometry(0, 0, 353, 405);
     setFont(duelFont(12));
+    setAutoFillBackground(true);  // covers the title picture and the panel
     label(this, "Label2", "１、次の言葉を詠唱して下さい。", 18, 18, false);
     phrase_ = field(this, "duel_text", 38, "詠唱する言葉");
     explanation_ = label(this, "start_l2", "", 66, 48, false);

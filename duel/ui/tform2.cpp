@@ -14,6 +14,7 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -102,7 +103,7 @@ void Tform2::FormCreate() {
     buildHiddenImages();
 
     pane_ = std::make_unique<QtMessagePane>(static_cast<QLabel*>(control(Control::moji_l)),
-                                            static_cast<QLabel*>(control(Control::click_l)));
+                                            static_cast<WaitMarker*>(control(Control::click_l)));
     view_->setPane(pane_.get());
     duel_ = std::make_unique<Duel>(DuelServices{s_.my, s_.cat, s_.sound, pane_.get(), view_.get(),
                                                 s_.random, s_.host});
@@ -190,10 +191,11 @@ void Tform2::buildInputBox() {
     auto* box = make<QGroupBox>(Control::INPUT_box, this);
     box->setTitle(QStringLiteral("INPUT"));
     box->setGeometry(172, 0, 337, 285);
+    box->setAutoFillBackground(true);
     box->hide();
 
     auto* hint = make<QLabel>(Control::hint_l, box);
-    hint->setGeometry(8, 16, 300, 40);
+    hint->setGeometry(8, 20, 300, 38);
     hint->setWordWrap(true);
     hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setColour(hint, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
@@ -335,6 +337,7 @@ void Tform2::buildWazaBox() {
     auto* select = make<QGroupBox>(Control::waza_box2, box);
     select->setTitle(QStringLiteral("SELECT"));
     select->setGeometry(4, 14, 161, 180);
+    select->setAutoFillBackground(true);  // covers the hints of the other turn
     for (const SkillButton& b : skillButtons()) {
         auto* button = make<QPushButton>(b.button, select);
         button->setText(QString::fromUtf8(b.caption.data(), static_cast<int>(b.caption.size())));
@@ -379,6 +382,7 @@ void Tform2::buildEndBox() {
     auto* box = make<QGroupBox>(Control::end_box, this);
     box->setTitle(QStringLiteral("NEW CARD"));
     box->setGeometry(104, 96, 236, 176);
+    box->setAutoFillBackground(true);
     box->hide();
     auto* picture = make<QLabel>(Control::end_cg, box);
     picture->setGeometry(10, 22, 64, 64);
@@ -407,9 +411,9 @@ void Tform2::buildOptionBox() {
     box->setTitle(QStringLiteral("OPTION"));
     box->setGeometry(340, 288, 169, 112);
     auto* turn = make<QLabel>(Control::turn_l, box);
-    turn->setGeometry(8, 16, 153, 16);
+    turn->setGeometry(8, 20, 153, 15);
     auto* title = make<QLabel>(Control::music_l2, box);
-    title->setGeometry(8, 32, 153, 16);
+    title->setGeometry(8, 35, 153, 15);
     title->setFont(duelFont(11));
     auto* music = make<QPushButton>(Control::music_l, box);
     music->setText(QStringLiteral("ＢＧＭ　off"));
@@ -454,7 +458,7 @@ void Tform2::Button3Click() {
 }
 
 void Tform2::buildPane() {
-    auto* text = make<QLabel>(Control::moji_l, this);
+    auto* text = make<MessageLabel>(Control::moji_l, this);
     text->setGeometry(8, 292, 325, 105);
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -465,12 +469,9 @@ void Tform2::buildPane() {
     mode->setGeometry(133, 384, 200, 17);
     mode->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setColour(mode, QPalette::WindowText, QColor(0xC0, 0x30, 0x30));
-    auto* marker = make<QLabel>(Control::click_l, this);
-    marker->setText(QStringLiteral("▽"));
-    marker->setFont(duelFont(17, true, false));
-    setColour(marker, QPalette::WindowText, QColor(0xC0, 0xC0, 0xC0));
-    marker->adjustSize();
-    marker->move(8, 383);
+    auto* marker = new WaitMarker(this);
+    marker->setObjectName(QStringLiteral("click_l"));
+    view_->bind(Control::click_l, marker);
     marker->setAccessibleName(QStringLiteral("クリックで次へ"));
     marker->hide();
 }
@@ -520,8 +521,10 @@ void Tform2::updateAccessibleNames() {
 
 void Tform2::startDuelSetup() {
     show();
-    raise();
-    activateWindow();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        raise();
+        activateWindow();
+    }
     BeginDuelSetup(*duel_);
 }
 

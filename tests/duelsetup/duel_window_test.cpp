@@ -1,0 +1,297 @@
+// The request screen and the duel window as a player meets them: from
+// "デュエルを申しこむ" to the battle mode, closing mid-duel, and the message
+// pane's waits.
+#include "app/duel_link.h"
+#include "app/game.h"
+#include "duel/setup/battle_mode.h"
+#include "duel/setup/duel_request.h"
+#include "duel/setup/party_draw.h"
+#include "duel/setup/verification.h"
+#include "duel/ui/qt_request_box.h"
+#include "duel/ui/tform2.h"
+#include "tests/support/game_fixture.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace kolmar;
+
+namespace {
+
+class DuelWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::qtApp();
+        auto sound = std::make_unique<RecordingSoundService>();
+        sound_ = sound.get();
+        auto dialogs = std::make_unique<ScriptedDialogs>();
+        dialogs_ = dialogs.get();
+        game_ = std::make_unique<Game>(GameOptions{rt_.root(), std::move(sound), std::move(dialogs), 42});
+        link().host().quit = [this] { ++quits_; };
+        window().pane().setPace(0, 5);
+        window().pane().onText = [this](const std::string& t) { transcript_.push_back(t); };
+        tmy& my = game_->data().my;
+        for (int s = 0; s < kDeckSlots; ++s) my.deck[static_cast<std::size_t>(s)] = s;
+        my.checksum = ComputeChecksum(my);
+        deck_ = my.deck;
+        game_->show();
+        // Plays the player's click at every wait.
+        clicker_.setInterval(1);
+        QObject::connect(&clicker_, &QTimer::timeout, [this] {
+            if (window().pane().waiting() && clicking_) QTest::mouseClick(window().control(Control::moji_l), Qt::LeftButton);
+        });
+        clicker_.start();
+    }
+    void TearDown() override {
+        clicker_.stop();
+        link().host().quit = nullptr;
+        window().pane().onText = nullptr;
+        window().hide();
+    }
+
+    DuelLink& link() { return game_->duel(); }
+    Tform2& window() { return link().window(); }
+    Duel& duel() { return window().duel(); }
+    tmy& my() { return game_->data().my; }
+    template <class W>
+    W* control(Control c) { return qobject_cast<W*>(window().control(c)); }
+    void press(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }
+    bool played(int channel, const char* file) const {
+        return std::count(sound_->calls.begin(), sound_->calls.end(),
+                          std::pair<int, std::string>(channel, file)) > 0;
+    }
+    bool told(const std::string& text) const {
+        return std::find(transcript_.begin(), transcript_.end(), text) != transcript_.end();
+    }
+    // Opponent cards for which the shared draw gives `remainder`.
+    PartyNumbers opponentFor(int remainder) {
+        const PartyNumbers own = ownParty(duel());
+        PartyNumbers opp{{0, 0, 0}, {-1, -1}};
+        for (int a = 0; a < 200; ++a) {
+            for (int b = 0; b < 200; ++b) {
+                opp.cards = {a, b, 3};
+                const auto mine = VerificationId(3, own, opp, game_->data().cat);
+                const auto theirs = VerificationId(4, opp, own, game_->data().cat);
+                if (sharedDraw(mine, theirs).remainder == remainder) return opp;
+            }
+        }
+        ADD_FAILURE() << "no opponent draws remainder " << remainder;
+        return opp;
+    }
+    void type(const PartyNumbers& p) {
+        const Control spins[] = {Control::num1, Control::num2, Control::num3, Control::num4, Control::num5};
+        const int values[] = {p.cards[0], p.cards[1], p.cards[2], p.icons[0], p.icons[1]};
+        for (int i = 0; i < 5; ++i) {
+            auto* spin = control<QSpinBox>(spins[i]);
+            spin->setFocus();
+            spin->selectAll();
+            QTest::keyClicks(spin, QString::number(values[i]));
+        }
+    }
+    void requestAndStart() {
+        press(game_->mainWindow().button("Button1"));
+        press(link().requestBox().startButton());
+    }
+
+    test::RuntimeCopy rt_;
+    RecordingSoundService* sound_ = nullptr;
+    ScriptedDialogs* dialogs_ = nullptr;
+    std::unique_ptr<Game> game_;
+    QTimer clicker_;
+    bool clicking_ = true;
+    int quits_ = 0;
+    std::array<std::int32_t, kDeckSlots> deck_{};
+    std::vector<std::string> transcript_;
+};
+
+TEST_F(DuelWindow, FromTheRequestToTheBattleMode) {
+    TForm1& main = game_->mainWindow();
+    DuelRequestBox& box = link().requestBox();
+    press(main.button("Button1"));
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.title(), QStringLiteral("デュエルを申しこむ"));
+    EXPECT_EQ(box.phraseField()->text(), QStringLiteral("ゆこう、果ての先へ！"));
+    EXPECT_FALSE(box.rankField()->text().isEmpty());
+    EXPECT_TRUE(played(0, "2.wav"));
+    EXPECT_EQ(my().role, 3);
+
+    press(box.startButton());
+    // Back from the start: the party is drawn and the number entry is open.
+    EXPECT_TRUE(played(0, "d.wav"));
+    EXPECT_FALSE(main.isVisible());
+    ASSERT_TRUE(window().isVisible());
+    EXPECT_EQ(window().view().windowHeight(), 431);
+    EXPECT_EQ(window().width(), 515 - 6);
+    EXPECT_EQ(std::count(my().deck.begin(), my().deck.end(), -1), 3);
+    auto* warrior = control<QLineEdit>(Control::num_l2);
+    EXPECT_TRUE(warrior->isVisible());
+    EXPECT_TRUE(warrior->isReadOnly());
+    EXPECT_EQ(warrior->text().toStdString(), WarriorNumber(duel()));
+    EXPECT_TRUE(control<QGroupBox>(Control::number_box)->isVisible());
+    EXPECT_TRUE(told("ドローされます"));
+    EXPECT_TRUE(played(1, "card.wav"));
+    EXPECT_EQ(window().control(Control::my_cg1)->accessibleName().toStdString(),
+              "あなたのキャラ1");  // the refresh names the unit once it ran
+    QTest::qWait(80);
+    EXPECT_EQ(window().control(Control::my_cg1)->accessibleName().toStdString(),
+              "あなたのキャラ1：" + duel().unit(1).name);
+
+    // A wrong number first: refused, the entry opens again.
+    const PartyNumbers opp = opponentFor(1);  // ラッキーバトル
+    sound_->calls.clear();
+    type(opp);
+    EXPECT_TRUE(played(0, "key.wav"));
+    press(control<QPushButton>(Control::Button1));
+    EXPECT_EQ(duel().unit(4).card, opp.cards[0]);
+    auto* ownId = control<QLineEdit>(Control::kensyou_l);
+    EXPECT_EQ(ownId->text().toStdString(), VerificationIdText(duel().ownId));
+    auto* theirId = control<QLineEdit>(Control::kensyou_l2);
+    ASSERT_TRUE(theirId->isVisible());
+    QTest::keyClicks(theirId, QString::number(duel().expectedId) + QStringLiteral("1"));
+    press(control<QPushButton>(Control::input_b));
+    EXPECT_TRUE(told("ＩＤが正しくありません"));
+    EXPECT_TRUE(control<QGroupBox>(Control::number_box)->isVisible());
+    EXPECT_FALSE(theirId->isVisible());
+
+    // Enter again, then the right ID, pasted whole.
+    press(control<QPushButton>(Control::Button1));
+    theirId->setText(QString::fromStdString(VerificationIdText(duel().expectedId)));
+    press(control<QPushButton>(Control::input_b));
+    EXPECT_EQ(dialogs_->asked.size(), 2u);
+    EXPECT_TRUE(told("ＣＬＥＡＲ！！"));
+    EXPECT_TRUE(told("それではデュエルスタートです！！！！！"));
+    EXPECT_TRUE(told("≪ラッキーバトル≫が発動した！"));
+    EXPECT_TRUE(told("※このデュエルで負けた場合、必ずアイコンを入手する"));
+    EXPECT_TRUE(played(2, "turn.wav"));
+    EXPECT_EQ(duel().st.mode, battle_mode::kLucky);
+    EXPECT_TRUE(control<QGroupBox>(Control::enemy_box)->isVisible());
+    EXPECT_EQ(window().view().pictureOf(Control::e_cg1), CardPicturePath(opp.cards[0]));
+
+    // Saved at the start of the duel, with the three cards out of the deck.
+    tmy saved;
+    int badLine = 0;
+    ASSERT_TRUE(ParseMyDat(rt_.read(rt_.dat("my.dat")), saved, &badLine, nullptr));
+    EXPECT_EQ(std::count(saved.deck.begin(), saved.deck.end(), -1), 3);
+    QTest::qWait(80);
+    EXPECT_EQ(control<QLabel>(Control::battle_l)->text(), QStringLiteral("＜ラッキーバトル＞"));
+}
+
+TEST_F(DuelWindow, RefusedRequestStaysOnStartAndAcceptAfterCancel) {
+    my().deck[3] = -1;
+    press(game_->mainWindow().button("Button2"));
+    EXPECT_EQ(dialogs_->shown, (std::vector<std::string>{"デッキが10枚に足りていません"}));
+    EXPECT_TRUE(played(0, "no.wav"));
+    EXPECT_TRUE(game_->mainWindow().box(MainBox::Start)->isVisible());
+    EXPECT_FALSE(link().requestBox().isVisible());
+
+    my().deck[3] = 3;
+    my().checksum = ComputeChecksum(my());
+    press(game_->mainWindow().button("Button1"));
+    press(link().requestBox().cancelButton());
+    EXPECT_TRUE(game_->mainWindow().box(MainBox::Start)->isVisible());
+    press(game_->mainWindow().button("Button2"));
+    EXPECT_EQ(link().requestBox().title(), QStringLiteral("デュエルを受ける"));
+    EXPECT_EQ(link().requestBox().phraseField()->text(), QStringLiteral("君の目に僕映る限り。"));
+    EXPECT_EQ(my().role, 4);
+}
+
+TEST_F(DuelWindow, ClosingMidDuelPutsTheDrawnCardsBack) {
+    requestAndStart();
+    ASSERT_EQ(std::count(my().deck.begin(), my().deck.end(), -1), 3);
+    window().close();
+    EXPECT_EQ(my().deck, deck_);
+    EXPECT_TRUE(duel().pane.closed());
+    EXPECT_EQ(quits_, 1);
+    EXPECT_FALSE(window().isVisible());
+}
+
+TEST_F(DuelWindow, ClosingDuringAWaitEndsTheSequenceAtOnce) {
+    clicking_ = false;
+    QTimer::singleShot(30, [this] { window().close(); });
+    requestAndStart();  // returns once the close ended the first wait
+    EXPECT_TRUE(duel().pane.closed());
+    EXPECT_EQ(my().deck, deck_);  // closed before the draw
+    EXPECT_FALSE(control<QLineEdit>(Control::num_l2)->isVisible());
+}
+
+// --- The message pane ----------------------------------------------------------
+
+TEST_F(DuelWindow, MarkerPulsesAndAClickEndsEveryWait) {
+    clicking_ = false;
+    window().show();
+    QtMessagePane& pane = window().pane();
+    QWidget* marker = window().control(Control::click_l);
+    std::vector<std::pair<int, QPoint>> seen;
+    QTimer sampler;
+    sampler.setInterval(1);
+    QObject::connect(&sampler, &QTimer::timeout, [&] {
+        const std::pair<int, QPoint> now{pane.markerFontSize(), pane.markerCorner()};
+        if (marker->isVisible() && (seen.empty() || seen.back() != now)) seen.push_back(now);
+    });
+    sampler.start();
+    bool innerDone = false;
+    // A wait inside a wait: one click ends both.
+    QTimer::singleShot(60, [&] {
+        pane.waitClick();
+        innerDone = true;
+    });
+    QTimer::singleShot(200, [&] { press(window().control(Control::moji_l)); });
+    sound_->calls.clear();
+    pane.waitClick();
+    sampler.stop();
+    EXPECT_TRUE(innerDone);
+    EXPECT_FALSE(marker->isVisible());
+    EXPECT_EQ(pane.waitFlag(), wait_flag::kIdle);
+    ASSERT_EQ(sound_->calls.size(), 1u);
+    EXPECT_EQ(sound_->calls[0].second, "1.wav");
+    EXPECT_TRUE(sound_->calls[0].first == 2 || sound_->calls[0].first == 3);
+    // 13, 15, 17, 19, 21, 19, 17, 15, 13 ... with their places.
+    ASSERT_GE(seen.size(), 10u);
+    std::size_t first = 0;
+    while (first < seen.size() && seen[first].first != 13) ++first;
+    ASSERT_LT(first + 9, seen.size());
+    const int sizes[] = {13, 15, 17, 19, 21, 19, 17, 15, 13};
+    const QPoint places[] = {{12, 388}, {10, 387}, {8, 386}, {6, 385}, {4, 384},
+                             {6, 385},  {8, 386},  {10, 387}, {12, 388}};
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(seen[first + static_cast<std::size_t>(i)].first, sizes[i]) << i;
+        EXPECT_EQ(seen[first + static_cast<std::size_t>(i)].second, places[i]) << i;
+    }
+
+    // A click with no wait running plays nothing and leaves the flag idle.
+    sound_->calls.clear();
+    press(window().control(Control::moji_l));
+    EXPECT_TRUE(sound_->calls.empty());
+    EXPECT_EQ(pane.waitFlag(), wait_flag::kIdle);
+}
+
+TEST_F(DuelWindow, RevealEndsWithThePaddedTextAndClosedPaneDoesNothing) {
+    window().show();
+    QtMessagePane& pane = window().pane();
+    pane.setPace(1, 5);
+    pane.showLine("あいう1");
+    EXPECT_EQ(pane.caption(), "あいう1 ");
+    pane.addLine("ok");
+    EXPECT_EQ(pane.caption(), "あいう1 \rok");
+    EXPECT_EQ(control<QLabel>(Control::moji_l)->text(), QStringLiteral("あいう1 \nok"));
+    pane.close();
+    QElapsedTimer t;
+    t.start();
+    pane.showLine("消えない");
+    pane.addLine("x");
+    pane.waitClick();
+    EXPECT_LT(t.elapsed(), 50);
+    EXPECT_EQ(pane.caption(), "あいう1 \rok");
+    EXPECT_FALSE(window().control(Control::click_l)->isVisible());
+}
+
+}  // namespace
