@@ -39,7 +39,13 @@ void QtDuelView::setVisible(Control c, bool visible) {
     QWidget* w = widget(c);
     if (!w || w->isHidden() == !visible) return;
     w->setVisible(visible);
-    if (visible) w->raise();
+    if (visible) {
+        w->raise();
+        for (Control top : onTop_) {
+            QWidget* t = widget(top);
+            if (t && t != w && t->parentWidget() == w->parentWidget() && !t->isHidden()) t->raise();
+        }
+    }
     if (hooks_.skillButtonsChanged && (skillButtonFor(c) || c == Control::waza_box2))
         hooks_.skillButtonsChanged();
 }

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace kolmar {
 
@@ -29,6 +30,8 @@ public:
     QtDuelView(QWidget* window, std::filesystem::path root, DuelHost& host, Hooks hooks);
 
     void bind(Control c, QWidget* w);
+    // Controls that stay above their siblings whenever another is shown.
+    void keepOnTop(std::vector<Control> controls) { onTop_ = std::move(controls); }
     QWidget* widget(Control c) const { return widgets_[static_cast<std::size_t>(c)]; }
     void setPane(const QtMessagePane* pane) { pane_ = pane; }
 
@@ -69,6 +72,7 @@ private:
     std::array<QWidget*, kControlCount> widgets_{};
     std::array<std::string, kControlCount> pictures_{};
     std::map<std::string, QPixmap> pixmapCache_;
+    std::vector<Control> onTop_;
 };
 
 // RGB of a flash colour.

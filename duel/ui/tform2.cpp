@@ -117,6 +117,7 @@ void Tform2::FormCreate() {
     control(Control::end_box)->move(104, 96);
     setFixedSize(kClientW, kClientH);
 
+    view_->keepOnTop({Control::pass_l, Control::pass_b, Control::click_l});
     // Every press anywhere in the window passes through eventFilter first.
     for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
 

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 
 using namespace kolmar;
 
@@ -221,6 +222,54 @@ TEST_F(DuelWindow, ClosingDuringAWaitEndsTheSequenceAtOnce) {
     EXPECT_TRUE(duel().pane.closed());
     EXPECT_EQ(my().deck, deck_);  // closed before the draw
     EXPECT_FALSE(control<QLineEdit>(Control::num_l2)->isVisible());
+}
+
+TEST_F(DuelWindow, ControlsStandWhereTheLayoutPutsThem) {
+    struct Place {
+        Control c;
+        QRect rect;  // width/height 0: not checked
+    };
+    for (const Place& p : {Place{Control::my_box, {0, 0, 0, 0}}, Place{Control::enemy_box, {172, 0, 0, 0}},
+                           Place{Control::INPUT_box, {172, 0, 0, 0}}, Place{Control::waza_box, {340, 0, 0, 0}},
+                           Place{Control::number_box, {8, 104, 0, 0}}, Place{Control::end_box, {104, 96, 0, 0}},
+                           Place{Control::moji_l, {8, 292, 325, 105}},
+                           Place{Control::jyoukyou1, {52, 408, 453, 17}},
+                           Place{Control::jyoukyou2, {52, 428, 453, 17}},
+                           Place{Control::my_cg2, {8, 88, 64, 64}}, Place{Control::e_cg3, {8, 156, 64, 64}}}) {
+        QWidget* w = window().control(p.c);
+        ASSERT_NE(w, nullptr) << controlName(p.c);
+        EXPECT_EQ(w->pos(), p.rect.topLeft()) << controlName(p.c);
+        if (p.rect.width() > 0) {
+            EXPECT_EQ(w->size(), p.rect.size()) << controlName(p.c);
+        }
+    }
+    struct Range {
+        Control c;
+        int min, max;
+    };
+    for (const Range& r : {Range{Control::num1, 0, 199}, Range{Control::num3, 0, 199},
+                           Range{Control::num4, -1, 199}, Range{Control::num5, -1, 199}}) {
+        EXPECT_EQ(control<QSpinBox>(r.c)->minimum(), r.min) << controlName(r.c);
+        EXPECT_EQ(control<QSpinBox>(r.c)->maximum(), r.max) << controlName(r.c);
+    }
+    int skillButtons = 0;
+    for (int i = 0; i < kControlCount; ++i) {
+        const auto c = static_cast<Control>(i);
+        EXPECT_NE(window().control(c), nullptr) << controlName(c);
+        if (controlName(c).size() >= 2 && controlName(c)[0] == 'm' && std::isdigit(controlName(c)[1]))
+            ++skillButtons;
+    }
+    EXPECT_EQ(skillButtons, 51);
+    EXPECT_EQ(control<QPushButton>(Control::m50)->text(), QStringLiteral("ナイチンゲール"));
+    EXPECT_EQ(control<QPushButton>(Control::m49)->text(), QStringLiteral("メテオ"));
+
+    // The pass stays above the BATTLE box shown after it.
+    window().show();
+    DuelView& v = window().view();
+    v.setVisible(Control::pass_b, true);
+    v.setVisible(Control::waza_box, true);
+    QWidget* pass = window().control(Control::pass_b);
+    EXPECT_EQ(window().childAt(pass->geometry().center()), pass);
 }
 
 // --- The message pane ----------------------------------------------------------
