@@ -2,6 +2,9 @@
 
 #include "duel/battle/duel.h"
 
+#include <cctype>
+#include <vector>
+
 namespace kolmar {
 
 std::string WarriorNumber(const std::array<std::int32_t, 3>& cards,
@@ -16,6 +19,31 @@ std::string WarriorNumber(const std::array<std::int32_t, 3>& cards,
 std::string WarriorNumber(const Duel& d) {
     return WarriorNumber({d.unit(1).card, d.unit(2).card, d.unit(3).card},
                          {d.ownIcon(0), d.ownIcon(1)});
+}
+
+std::optional<PartyNumbers> parseWarriorNumber(const std::string& text) {
+    static const std::string kPrefix = "戦士No.";
+    const std::string::size_type start = text.find(kPrefix);
+    if (start == std::string::npos) return std::nullopt;
+    auto digit = [&](std::size_t i) {
+        return i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]));
+    };
+    std::vector<std::int32_t> numbers;
+    std::size_t i = start + kPrefix.size();
+    while (i < text.size()) {
+        const bool minus = text[i] == '-' && digit(i + 1);
+        if (!minus && !digit(i)) {
+            ++i;
+            continue;
+        }
+        std::size_t j = minus ? i + 1 : i;
+        std::int32_t v = 0;
+        while (digit(j) && v < 100000) v = v * 10 + (text[j++] - '0');
+        numbers.push_back(minus ? -v : v);
+        i = j;
+    }
+    if (numbers.size() != 5) return std::nullopt;
+    return PartyNumbers{{numbers[0], numbers[1], numbers[2]}, {numbers[3], numbers[4]}};
 }
 
 void ShowOwnPictures(Duel& d) {

@@ -1,8 +1,11 @@
 #pragma once
 // The start of every duel: the window reset, the draw of three deck cards
 // and the warrior number the player posts.
+#include "duel/setup/verification.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kolmar {
@@ -14,6 +17,10 @@ std::string WarriorNumber(const std::array<std::int32_t, 3>& cards,
                           const std::array<std::int32_t, 2>& icons);
 // The local player's warrior number, from units 1-3 and the own icons.
 std::string WarriorNumber(const Duel& d);
+
+// The five numbers of a pasted warrior number ("戦士No. 12 / 40 / 7 / 56 /
+// -1", surrounding text allowed); nullopt unless it holds exactly five.
+std::optional<PartyNumbers> parseWarriorNumber(const std::string& text);
 
 // Run by the Start button: resets the window, draws the party, shows the
 // warrior number; returns when the number entry is open.

@@ -10,6 +10,7 @@
 #include "duel/ui/qt_style.h"
 #include "duel/ui/status_display.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -24,6 +25,7 @@
 #include <QRandomGenerator>
 #include <QSpinBox>
 
+#include <optional>
 #include <vector>
 
 namespace kolmar {
@@ -546,10 +548,28 @@ void Tform2::mousePressEvent(QMouseEvent* e) {
     e->accept();
 }
 
+bool Tform2::pasteWarriorNumber() {
+    const std::optional<PartyNumbers> p =
+        parseWarriorNumber(QGuiApplication::clipboard()->text().toStdString());
+    if (!p) return false;
+    const Control spins[] = {Control::num1, Control::num2, Control::num3, Control::num4, Control::num5};
+    const int values[] = {p->cards[0], p->cards[1], p->cards[2], p->icons[0], p->icons[1]};
+    for (int i = 0; i < 5; ++i) {
+        auto* spin = static_cast<QSpinBox*>(control(spins[i]));
+        if (values[i] < spin->minimum() || values[i] > spin->maximum()) return false;
+    }
+    for (int i = 0; i < 5; ++i) static_cast<QSpinBox*>(control(spins[i]))->setValue(values[i]);
+    return true;
+}
+
 bool Tform2::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
-        // Enter in a number field completes the entry.
         auto* key = static_cast<QKeyEvent*>(e);
+        // A whole warrior number pasted into any of the five fields fills all five.
+        if (key->matches(QKeySequence::Paste) && qobject_cast<QSpinBox*>(watched) &&
+            pasteWarriorNumber())
+            return true;
+        // Enter in a number field completes the entry.
         auto* done = control(Control::Button1);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             qobject_cast<QSpinBox*>(watched) && done->isVisible()) {

@@ -77,6 +77,7 @@ private:
     void runAnimation(Animation a);
     void moji_lMouseDown();
     void Button3Click();
+    bool pasteWarriorNumber();
 
     template <class W>
     W* make(Control c, QWidget* parent);

@@ -79,6 +79,29 @@ TEST(WarriorNumberText, PlainDecimalWithMinusOneForEmptySlots) {
         EXPECT_EQ(WarriorNumber(c.cards, c.icons), c.text);
 }
 
+TEST(WarriorNumberText, APastedNumberGivesTheFiveValues) {
+    struct Case {
+        const char* text;
+        std::optional<std::array<std::int32_t, 5>> values;
+    };
+    for (const Case& c : {Case{"戦士No. 12 / 40 / 7 / 56 / -1", {{12, 40, 7, 56, -1}}},
+                          Case{"相手＞戦士No. 3 / 3 / 150 / -1 / -1 よろしく", {{3, 3, 150, -1, -1}}},
+                          Case{"12 / 40 / 7 / 56 / -1", std::nullopt},
+                          Case{"戦士No. 12 / 40 / 7 / 56", std::nullopt},
+                          Case{"戦士No. 12 / 40 / 7 / 56 / -1 / 9", std::nullopt}}) {
+        const auto p = parseWarriorNumber(c.text);
+        ASSERT_EQ(p.has_value(), c.values.has_value()) << c.text;
+        if (!p) continue;
+        EXPECT_EQ(p->cards, (std::array<std::int32_t, 3>{(*c.values)[0], (*c.values)[1], (*c.values)[2]}));
+        EXPECT_EQ(p->icons, (std::array<std::int32_t, 2>{(*c.values)[3], (*c.values)[4]}));
+        // The text the game shows reads back as the same numbers.
+        const auto again = parseWarriorNumber(WarriorNumber(p->cards, p->icons));
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->cards, p->cards);
+        EXPECT_EQ(again->icons, p->icons);
+    }
+}
+
 TEST(DrawParty, RedrawsAllThreeUntilTheSlotsDifferAndEmptiesThem) {
     SetupFixture f;
     f.my.deck = {10, 11, 12, 13, 14, 15, 16, 17, 18, 12};

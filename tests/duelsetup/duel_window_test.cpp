@@ -11,6 +11,7 @@
 #include "duel/ui/tform2.h"
 #include "tests/support/game_fixture.h"
 
+#include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,6 +204,19 @@ TEST_F(DuelWindow, RefusedRequestStaysOnStartAndAcceptAfterCancel) {
     EXPECT_EQ(link().requestBox().title(), QStringLiteral("デュエルを受ける"));
     EXPECT_EQ(link().requestBox().phraseField()->text(), QStringLiteral("君の目に僕映る限り。"));
     EXPECT_EQ(my().role, 4);
+}
+
+TEST_F(DuelWindow, APastedWarriorNumberFillsAllFiveFields) {
+    requestAndStart();
+    QGuiApplication::clipboard()->setText(QStringLiteral("戦士No. 20 / 31 / 42 / 5 / -1"));
+    auto* third = control<QSpinBox>(Control::num3);
+    third->setFocus();
+    QTest::keySequence(third, QKeySequence::Paste);
+    EXPECT_EQ(control<QSpinBox>(Control::num1)->value(), 20);
+    EXPECT_EQ(control<QSpinBox>(Control::num2)->value(), 31);
+    EXPECT_EQ(third->value(), 42);
+    EXPECT_EQ(control<QSpinBox>(Control::num4)->value(), 5);
+    EXPECT_EQ(control<QSpinBox>(Control::num5)->value(), -1);
 }
 
 TEST_F(DuelWindow, ClosingMidDuelPutsTheDrawnCardsBack) {
