@@ -1,0 +1,317 @@
+#include "tools/replay/replay.h"
+
+#include "duel/battle/action.h"
+#include "duel/battle/battle_number.h"
+#include "duel/battle/battle_phase.h"
+#include "duel/battle/game_end.h"
+#include "duel/battle/set_id.h"
+#include "duel/battle/skill_table.h"
+#include "duel/setup/battle_mode.h"
+#include "duel/setup/duel_request.h"
+#include "duel/setup/party_draw.h"
+#include "duel/setup/verification.h"
+#include "tools/replay/json.h"
+
+#include <algorithm>
+#include <sstream>
+#include <vector>
+
+namespace kolmar::tools {
+namespace {
+
+using Entry = RecordingMessagePane::Entry;
+
+const SkillButton* buttonForSkill(int skill) {
+    for (const SkillButton& b : skillButtons()) {
+        if (b.skill == skill) return &b;
+    }
+    return nullptr;
+}
+
+bool inRandomPool(Control c) {
+    for (int i = 0; i < kRandomButtonCount; ++i) {
+        if (randomPoolButton(i) == c) return true;
+    }
+    return false;
+}
+
+// Whether the acting unit's window can have shown this button: its card's
+// buttons, any of m1..m25 where the offer is drawn at random, and the
+// buttons that icons and transformed names add.
+bool couldOffer(const Duel& d, int a, Control button) {
+    const tchar& u = d.unit(a);
+    if (button == Control::m44 && d.sideHas(Side::Own, 148)) return true;
+    if (u.name == "ゴッド" && (button == Control::m54 || button == Control::m2 || button == Control::m53)) return true;
+    if (u.name == "ハデス" && button == Control::m49) return true;
+    const bool randomOffer = cardHasRandomSkills(u.card) || d.sideHas(Side::Own, 80);
+    if (randomOffer && inRandomPool(button)) return true;
+    if (cardHasRandomSkills(u.card)) return false;
+    const std::vector<Control> fixed = buttonsOfCard(u.card);
+    return std::find(fixed.begin(), fixed.end(), button) != fixed.end();
+}
+
+// Position of unit k among the living units of its side (the pass draws it).
+int livingIndex(const Duel& d, int k) {
+    int index = 0;
+    for (int u : Duel::unitsOf(Duel::sideOf(k))) {
+        if (u == k) return index;
+        if (d.isAlive(u)) ++index;
+    }
+    return 0;
+}
+
+// Why the duel window refuses a received number, in the order it checks.
+std::string receivedRefusal(const Duel& d, const ReplayBattleLine& b) {
+    if (b.turn && *b.turn != d.st.turn)
+        return "it names turn " + std::to_string(*b.turn) + ", the duel is at turn " + std::to_string(d.st.turn);
+    const std::string& n = b.number;
+    if (n.size() != 5 || n[0] < '1' || n[0] > '9' || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return "a battle number is five digits from 10000 to 99999";
+    const int target = (n[1] - '0') - 3;
+    const int attacker = (n[0] - '0') + 3;
+    if (target < 1 || target > 3) return "the second digit (the target) must be 4 to 6";
+    if (!d.isAlive(target)) return "the target, your unit " + std::to_string(target) + ", is dead";
+    if (attacker < 4 || attacker > 6) return "the first digit (the acting unit) must be 1 to 3";
+    if (!d.isAlive(attacker)) return "the acting unit, the opponent's unit " + std::to_string(attacker - 3) + ", is dead";
+    if (n[4] > '5') return "the fifth digit must be 0 to 5";
+    return "the duel window refuses it";
+}
+
+const char* phaseName(int ph) {
+    switch (ph) {
+        case phase::kSetup: return "setup";
+        case phase::kChooseActor: return "own turn";
+        case phase::kChooseTarget: return "own turn, unit chosen";
+        case phase::kChooseSkill: return "own turn, target chosen";
+        case phase::kOpponentTurn: return "opponent's turn";
+        case phase::kGameSet: return "game set";
+        default: return "?";
+    }
+}
+
+std::string unitLine(const tchar& u) {
+    std::ostringstream o;
+    o << u.name << "  #" << u.card << " " << elementTag(u.element) << "  HP " << u.hp << "  MP " << u.mp;
+    if (u.badStatus) o << "  " << badStatusTag(u.badStatus);
+    if (u.goodStatus) o << "  " << goodStatusTag(u.goodStatus);
+    return o.str();
+}
+
+}  // namespace
+
+Replay::Replay(const Catalogue& cat, std::uint64_t seed) : p_(std::make_unique<Program>(cat, seed)) {}
+
+bool Replay::refuse(int line, const std::string& why) {
+    refusedLine_ = line;
+    refusal_ = why;
+    p_->random.clearForced();
+    return false;
+}
+
+bool Replay::over() const { return p_->duel.st.phase == phase::kGameSet; }
+
+int Replay::mode() const { return over() ? p_->duel.finishedMode : p_->duel.st.mode; }
+
+std::string Replay::result() const {
+    if (!over()) return "ongoing";
+    const Duel& d = p_->duel;
+    const bool mutual = sideHpSum(d, Side::Own) <= 0 && sideHpSum(d, Side::Opponent) <= 0;
+    const bool won = p_->my.last_won == 1;
+    return std::string(mutual ? "mutual-" : "") + (won ? "won" : "lost");
+}
+
+bool Replay::run(const ReplayInput& in) {
+    Program& p = *p_;
+    Duel& d = p.duel;
+    tmy& my = p.my;
+    role_ = in.role;
+    ResetToInitial(my);
+    for (int s = 0; s < kDeckSlots; ++s) my.deck[static_cast<std::size_t>(s)] = in.own.cards[static_cast<std::size_t>(s % 3)];
+    my.icon_equip1 = in.own.icons[0];
+    my.icon_equip2 = in.own.icons[1];
+    my.checksum = ComputeChecksum(my);
+
+    prepareDuelRequest(d, in.role);
+    // The party draw takes deck slots 0, 1, 2: the posted warrior number.
+    for (int slot : {0, 1, 2}) p.random.force(slot);
+    BeginDuelSetup(d);
+    p.random.clearForced();
+    const Control spins[] = {Control::num1, Control::num2, Control::num3, Control::num4, Control::num5};
+    const int values[] = {in.opponent.cards[0], in.opponent.cards[1], in.opponent.cards[2], in.opponent.icons[0],
+                          in.opponent.icons[1]};
+    for (int i = 0; i < 5; ++i) p.view.setValue(spins[i], values[i]);
+    Button1Click(d);
+    verificationId_ = d.ownId;
+    expectedVerificationId_ = d.expectedId;
+    // The opponent's ID is not posted here; the replay takes the one the
+    // opponent's program must have shown.
+    p.view.setText(Control::kensyou_l2, std::to_string(d.expectedId));
+    input_bClick(d);
+    if (d.st.phase != phase::kChooseActor && d.st.phase != phase::kOpponentTurn)
+        return refuse(in.opponentLine, "the duel did not start");
+
+    for (const ReplayBattleLine& b : in.battles) {
+        if (over()) return refuse(b.line, "the duel is over: no battle number follows the game set");
+        const bool ok = d.st.phase == phase::kOpponentTurn ? opponentNumber(b) : ownNumber(b);
+        if (!ok) return false;
+        ++replayed_;
+    }
+    return true;
+}
+
+bool Replay::ownNumber(const ReplayBattleLine& b) {
+    Program& p = *p_;
+    Duel& d = p.duel;
+    if (d.st.phase != phase::kChooseActor) return refuse(b.line, std::string("the duel is in its ") + phaseName(d.st.phase));
+    if (b.turn && *b.turn != d.st.turn)
+        return refuse(b.line, "it names turn " + std::to_string(*b.turn) + ", the duel is at turn " + std::to_string(d.st.turn));
+    const std::string& n = b.number;
+    if (n.size() != 5 || !std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return refuse(b.line, "a battle number is five digits");
+    const int a = n[0] - '0', t = n[1] - '0', high = n[2] - '0', digit = n[3] - '0', low = n[4] - '0';
+    if (a < 1 || a > 3) return refuse(b.line, "on the own turn the first digit (the acting unit) is 1 to 3");
+    if (t < 4 || t > 6) return refuse(b.line, "on the own turn the second digit (the target) is 4 to 6");
+    if (low > 5) return refuse(b.line, "the fifth digit must be 0 to 5");
+    const int skill = 10 * high + low;
+    if (skill == kPassSkill) {
+        if (!d.isAlive(a) || !d.isAlive(t)) return refuse(b.line, "a pass names two living units");
+        // The pass draws both units among the living ones, then the digit.
+        p.random.force(livingIndex(d, a));
+        p.random.force(livingIndex(d, t));
+        p.random.force(digit);
+        passTurn(d);
+    } else {
+        chooseActingUnit(d, a);
+        if (d.st.phase != phase::kChooseTarget) {
+            const std::string said = p.pane.caption();
+            return refuse(b.line, "your unit " + std::to_string(a) + " cannot act" +
+                                      (d.isAlive(a) ? (said.empty() ? "" : ": " + said) : ": it is dead"));
+        }
+        chooseTarget(d, t);
+        if (d.st.phase != phase::kChooseSkill)
+            return refuse(b.line, "the target, the opponent's unit " + std::to_string(t - 3) + ", is dead");
+        const SkillButton* button = buttonForSkill(skill);
+        if (!button) return refuse(b.line, "no skill button has the number " + std::to_string(skill));
+        if (!couldOffer(d, a, button->button))
+            return refuse(b.line, d.unit(a).name + " offers no " + std::string(button->caption));
+        // The offer of random buttons was drawn by the sender's own source;
+        // the replay shows the one that was pressed.
+        p.view.setVisible(button->button, true);
+        p.random.force(digit);
+        skillButtonClick(d, button->button);
+    }
+    p.random.clearForced();
+    if (!p.view.isVisible(Control::ba_b) || senderNumber(d.st).digits() != n)
+        return refuse(b.line, "the duel window would not show this number");
+    ba_bClick(d);
+    return true;
+}
+
+bool Replay::opponentNumber(const ReplayBattleLine& b) {
+    Program& p = *p_;
+    Duel& d = p.duel;
+    p.view.setText(Control::battle_num_l, b.text);
+    if (!readBattleNumber(d)) return refuse(b.line, std::string(kRefusedNumberText) + " (" + receivedRefusal(d, b) + ")");
+    runBattlePhase(d);
+    return true;
+}
+
+std::string Replay::json() const {
+    const Program& p = *p_;
+    const Duel& d = p.duel;
+    JsonWriter w;
+    w.beginObject();
+    w.key("role").value(role_);
+    w.key("mode").value(mode());
+    w.key("turn").value(d.st.turn);
+    w.key("phase").value(d.st.phase);
+    w.key("result").value(result());
+    w.key("units").beginArray();
+    for (int k = 1; k <= 6; ++k) {
+        const tchar& u = d.unit(k);
+        w.beginObject();
+        w.key("name").value(u.name);
+        w.key("card").value(u.card);
+        w.key("element").value(u.element);
+        w.key("hp").value(u.hp);
+        w.key("mp").value(u.mp);
+        w.key("badStatus").value(u.badStatus);
+        w.key("goodStatus").value(u.goodStatus);
+        w.endObject();
+    }
+    w.endArray();
+    w.key("icons").beginObject();
+    w.key("own").beginArray().value(p.my.icon_equip1).value(p.my.icon_equip2).endArray();
+    w.key("opponent").beginArray().value(d.st.opponentIcons[0]).value(d.st.opponentIcons[1]).endArray();
+    w.endObject();
+    w.key("verificationId").value(verificationId_);
+    w.key("expectedVerificationId").value(expectedVerificationId_);
+    if (over()) {
+        w.key("setId").value(ownSetId(d));
+        w.key("expectedSetId").value(d.expectedId);
+    } else {
+        w.key("setId").null();
+        w.key("expectedSetId").null();
+    }
+    w.key("battleNumbers").value(replayed_);
+    w.key("messages").beginArray();
+    for (const Entry& e : p.pane.log) {
+        if (e.kind == Entry::Wait) continue;
+        w.beginObject();
+        w.key("kind").value(e.kind == Entry::Show ? "show" : "add");
+        w.key("text").value(e.text);
+        w.endObject();
+    }
+    w.endArray();
+    w.key("sounds").beginArray();
+    for (const auto& [channel, file] : p.sound.calls) {
+        w.beginArray();
+        if (channel == ToolSound::kMusicChannel) {
+            w.value("music");
+        } else {
+            w.value(channel);
+        }
+        w.value(file).endArray();
+    }
+    w.endArray();
+    if (refusedLine_ || !refusal_.empty()) {
+        w.key("error").beginObject();
+        w.key("line").value(refusedLine_);
+        w.key("reason").value(refusal_);
+        w.endObject();
+    }
+    w.endObject();
+    return w.str() + "\n";
+}
+
+std::string Replay::text() const {
+    const Program& p = *p_;
+    const Duel& d = p.duel;
+    std::ostringstream o;
+    for (const Entry& e : p.pane.log) {
+        if (e.kind == Entry::Wait || e.text.empty()) continue;
+        std::istringstream parts(e.text);
+        o << (e.kind == Entry::Show ? "\n" : "");
+        for (std::string piece; std::getline(parts, piece, '\r');) {
+            if (!piece.empty()) o << "  " << piece << "\n";
+        }
+    }
+    o << "\n--- where the duel stands ---\n";
+    o << "side:     " << (role_ == kRequesterRole ? "requested the duel (role 3)" : "accepted the duel (role 4)") << "\n";
+    const char* label = battleModeLabel(mode());
+    o << "mode:     " << mode() << (label && *label ? std::string(" ") + label : std::string(" (none)")) << "\n";
+    o << "turn:     " << d.st.turn << ", " << phaseName(d.st.phase) << "\n";
+    o << "result:   " << result() << "\n";
+    for (int k = 1; k <= 6; ++k)
+        o << (k <= 3 ? "own " : "opp ") << k << ":    " << unitLine(d.unit(k)) << "\n";
+    o << "icons:    own " << p.my.icon_equip1 << " " << p.my.icon_equip2 << ", opponent " << d.st.opponentIcons[0]
+      << " " << d.st.opponentIcons[1] << "\n";
+    o << "ID:       " << VerificationIdText(verificationId_) << " (the opponent's must be " << expectedVerificationId_
+      << ")\n";
+    if (over())
+        o << "set ID:   セットID：" << ownSetId(d) << " (the opponent's must be " << d.expectedId << ")\n";
+    if (!refusal_.empty()) o << "refused:  line " << refusedLine_ << ": " << refusal_ << "\n";
+    return o.str();
+}
+
+}  // namespace kolmar::tools

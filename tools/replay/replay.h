@@ -1,0 +1,56 @@
+#pragma once
+// Replays one side of a duel from what was posted in the chat: the duel runs
+// through the same handlers as in the duel window, the own battle numbers
+// through the choice of unit, target and skill (or the pass), the opponent's
+// through the number field and its checks.
+#include "data/catalogue.h"
+#include "tools/replay/replay_input.h"
+#include "tools/sim/program.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kolmar::tools {
+
+inline constexpr std::uint64_t kDefaultReplaySeed = 1;
+
+class Replay {
+public:
+    // seed: the replaying player's own random source (rewards, new card).
+    Replay(const Catalogue& cat, std::uint64_t seed);
+
+    // Plays the input to its end or to the first number the duel window
+    // would refuse; false in that case (refusedLine(), refusal()).
+    bool run(const ReplayInput& in);
+
+    int refusedLine() const { return refusedLine_; }
+    const std::string& refusal() const { return refusal_; }
+
+    // "ongoing", "won", "lost", "mutual-won", "mutual-lost".
+    std::string result() const;
+    bool over() const;
+    int mode() const;
+
+    // The one JSON object of --json (with "error" after a refusal).
+    std::string json() const;
+    // The messages and a readable summary.
+    std::string text() const;
+
+    Program& program() { return *p_; }
+    const Program& program() const { return *p_; }
+
+private:
+    bool refuse(int line, const std::string& why);
+    bool ownNumber(const ReplayBattleLine& b);
+    bool opponentNumber(const ReplayBattleLine& b);
+
+    std::unique_ptr<Program> p_;
+    int role_ = 0;
+    std::int32_t verificationId_ = 0, expectedVerificationId_ = 0;
+    int refusedLine_ = 0;
+    std::string refusal_;
+    int replayed_ = 0;
+};
+
+}  // namespace kolmar::tools

@@ -1,0 +1,124 @@
+// kolmar-replay: replays one side of a duel from what was posted in the chat
+// and says where it ended, so anyone can check a claimed result.
+//
+//   kolmar-replay [--json] [--seed N] [--root DIR] [FILE | -]
+//
+// Exit status: 0 replayed, 2 malformed input or a refused battle number (with
+// its line), 1 when the input or the catalogue cannot be read.
+#include "tools/replay/json.h"
+#include "tools/replay/replay.h"
+#include "tools/replay/replay_input.h"
+#include "tools/sim/program.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+using namespace kolmar;
+using namespace kolmar::tools;
+
+namespace {
+
+constexpr std::size_t kMaxInput = 1 << 20;  // a duel's chat fits a few hundred bytes
+
+[[noreturn]] void usage(const std::string& why) {
+    std::fprintf(stderr,
+                 "kolmar-replay: %s\n"
+                 "usage: kolmar-replay [--json] [--seed N] [--root DIR] [FILE | -]\n"
+                 "input, one item a line ('#' starts a comment):\n"
+                 "  role 3|4            3: the replaying side requested the duel, 4: accepted it\n"
+                 "  own C1 C2 C3 I1 I2  its warrior number (or as shown: 戦士No. 12 / 40 / 7 / 56 / -1)\n"
+                 "  opponent ...        the opponent's warrior number\n"
+                 "  24100               the battle numbers in the order played (or ターン1／ＢＮ：24100)\n",
+                 why.c_str());
+    std::exit(2);
+}
+
+bool readAll(std::istream& in, std::string* out) {
+    char buf[8192];
+    while (in.read(buf, sizeof buf) || in.gcount() > 0) {
+        out->append(buf, static_cast<std::size_t>(in.gcount()));
+        if (out->size() > kMaxInput) return false;
+    }
+    return true;
+}
+
+int inputError(bool json, int line, const std::string& why) {
+    std::fprintf(stderr, "kolmar-replay: %s\n", why.c_str());
+    if (json) {
+        JsonWriter w;
+        w.beginObject().key("error").beginObject().key("line").value(line).key("reason").value(why).endObject().endObject();
+        std::printf("%s\n", w.str().c_str());
+    }
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool json = false;
+    std::uint64_t seed = kDefaultReplaySeed;
+    std::filesystem::path root = programFolder();
+    std::string file;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--json") {
+            json = true;
+        } else if (a == "--seed" || a == "--root") {
+            if (i + 1 >= argc) usage("missing value after " + a);
+            const char* v = argv[++i];
+            if (a == "--root") {
+                root = v;
+                continue;
+            }
+            char* end = nullptr;
+            errno = 0;
+            seed = std::strtoull(v, &end, 10);
+            if (errno || !end || *end || *v == '-' || *v == '\0') usage("bad --seed");
+        } else if (a == "--help" || a == "-h") {
+            usage("replays one side of a duel");
+        } else if (!a.empty() && a[0] == '-' && a != "-") {
+            usage("unknown option " + a);
+        } else if (file.empty()) {
+            file = a;
+        } else {
+            usage("one input only");
+        }
+    }
+
+    std::string text;
+    if (file.empty() || file == "-") {
+        if (!readAll(std::cin, &text)) return inputError(json, 0, "the input is larger than 1 MiB");
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "kolmar-replay: cannot open %s\n", file.c_str());
+            return 1;
+        }
+        if (!readAll(in, &text)) return inputError(json, 0, "the input is larger than 1 MiB");
+    }
+
+    ReplayInput input;
+    std::string error;
+    int line = 0;
+    if (!parseReplayInput(text, &input, &error, &line)) return inputError(json, line, error);
+
+    Catalogue cat;
+    if (!loadCatalogue(root, cat, &error)) {
+        std::fprintf(stderr, "kolmar-replay: %s\n", error.c_str());
+        return 1;
+    }
+    Replay replay(cat, seed);
+    const bool ok = replay.run(input);
+    std::fputs((json ? replay.json() : replay.text()).c_str(), stdout);
+    if (!ok) {
+        std::fprintf(stderr, "kolmar-replay: line %d: %s\n", replay.refusedLine(), replay.refusal().c_str());
+        return 2;
+    }
+    return 0;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// One complete program of a duel without a window, as the tools run it: the
+// player's data, the recording stand-ins for the sound, the message pane, the
+// duel window and the main window, its own random source, and the duel.
+#include "data/catalogue.h"
+#include "data/player_data.h"
+#include "data/random_source.h"
+#include "duel/battle/duel.h"
+#include "duel/battle/duel_host.h"
+#include "duel/battle/duel_view.h"
+#include "duel/battle/message_pane.h"
+#include "sound/sound_service.h"
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kolmar::tools {
+
+// Records every wave and music call; `onMusic` sees the music as it starts.
+class ToolSound final : public SoundService {
+public:
+    static constexpr int kMusicChannel = RecordingSoundService::kMusicChannel;
+    void PlayWave(int channel, const std::string& file) override { calls.emplace_back(channel, file); }
+    void PlayMusic(const std::string& name) override {
+        calls.emplace_back(kMusicChannel, name);
+        if (onMusic) onMusic(name);
+    }
+    std::vector<std::pair<int, std::string>> calls;
+    std::function<void(const std::string&)> onMusic;
+};
+
+// The recording window; `onVisible` sees every control shown or hidden.
+class ToolView final : public RecordingDuelView {
+public:
+    void setVisible(Control c, bool visible) override {
+        RecordingDuelView::setVisible(c, visible);
+        if (onVisible) onVisible(c, visible);
+    }
+    std::function<void(Control, bool)> onVisible;
+};
+
+// The player's own random source; answers queued with force() come first
+// (the replay uses them to stand in for draws it cannot know).
+class ToolRandom final : public RandomSource {
+public:
+    explicit ToolRandom(std::uint64_t seed) : seeded_(seed) {}
+    int below(int n) override {
+        if (!forced_.empty()) {
+            const int v = forced_.front();
+            forced_.pop_front();
+            return n < 1 ? 0 : ((v % n) + n) % n;
+        }
+        return seeded_.below(n);
+    }
+    void force(int v) { forced_.push_back(v); }
+    void clearForced() { forced_.clear(); }
+
+private:
+    SeededRandom seeded_;
+    std::deque<int> forced_;
+};
+
+struct Program {
+    Program(const Catalogue& cat, std::uint64_t seed);
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    tmy my;
+    const Catalogue& cat;
+    ToolSound sound;
+    RecordingMessagePane pane;
+    ToolView view;
+    ToolRandom random;
+    RecordingDuelHost host;
+    Duel duel;
+};
+
+// The folder the running executable lies in (where dat/ and cg/ are).
+std::filesystem::path programFolder();
+
+// Reads dat/card.dat and dat/icon.dat under root and installs the built-in
+// entries, as the game does at start-up. False with a message on failure.
+bool loadCatalogue(const std::filesystem::path& root, Catalogue& cat, std::string* error);
+
+// splitmix64's finaliser: a seed and a stream number give an independent seed.
+std::uint64_t mixSeed(std::uint64_t seed, std::uint64_t stream);
+
+}  // namespace kolmar::tools

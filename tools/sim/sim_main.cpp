@@ -1,0 +1,256 @@
+// kolmar-sim: plays duels between two complete programs held in one process
+// and checks after every step that both still see the same six units.
+//
+//   kolmar-sim [--seeds N] [--first S] [--jobs J] [--no-log] [--reports K] [--root DIR]
+//   kolmar-sim --seed S          one duel: both transcripts and the chat log
+//   kolmar-sim --chat S [--role 3|4]   the replay input of one side of duel S
+#include "duel/battle/skill_table.h"
+#include "duel/battle/skills.h"
+#include "duel/setup/battle_mode.h"
+#include "duel/setup/start_tables.h"
+#include "tools/sim/program.h"
+#include "tools/sim/simulator.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace kolmar;
+using namespace kolmar::tools;
+
+namespace {
+
+struct Options {
+    std::uint64_t first = 1;
+    std::uint64_t seeds = 1000;
+    int jobs = 1;
+    bool keepLog = true;
+    int reports = 3;
+    std::filesystem::path root;
+    bool single = false;
+    bool chat = false;
+    std::uint64_t seed = 0;
+    int role = 3;
+};
+
+[[noreturn]] void usage(const char* why) {
+    std::fprintf(stderr,
+                 "kolmar-sim: %s\n"
+                 "usage: kolmar-sim [--seeds N] [--first S] [--jobs J] [--no-log] [--reports K] [--root DIR]\n"
+                 "       kolmar-sim --seed S [--root DIR]\n"
+                 "       kolmar-sim --chat S [--role 3|4] [--root DIR]\n",
+                 why);
+    std::exit(2);
+}
+
+std::uint64_t number(const char* s, const char* what) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(s, &end, 10);
+    if (errno || !end || *end || *s == '-' || *s == '\0') usage((std::string("bad ") + what).c_str());
+    return v;
+}
+
+Options parse(int argc, char** argv) {
+    Options o;
+    o.root = programFolder();
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) usage(("missing value after " + a).c_str());
+            return argv[++i];
+        };
+        if (a == "--seeds") {
+            o.seeds = number(value(), "--seeds");
+        } else if (a == "--first") {
+            o.first = number(value(), "--first");
+        } else if (a == "--jobs") {
+            o.jobs = static_cast<int>(number(value(), "--jobs"));
+            if (o.jobs < 1 || o.jobs > 256) usage("--jobs is 1..256");
+        } else if (a == "--no-log") {
+            o.keepLog = false;
+        } else if (a == "--reports") {
+            o.reports = static_cast<int>(number(value(), "--reports"));
+        } else if (a == "--root") {
+            o.root = value();
+        } else if (a == "--seed") {
+            o.single = true;
+            o.seed = number(value(), "--seed");
+        } else if (a == "--chat") {
+            o.chat = true;
+            o.seed = number(value(), "--chat");
+        } else if (a == "--role") {
+            o.role = static_cast<int>(number(value(), "--role"));
+            if (o.role != 3 && o.role != 4) usage("--role is 3 or 4");
+        } else if (a == "--help" || a == "-h") {
+            usage("two programs in lock-step");
+        } else {
+            usage(("unknown argument " + a).c_str());
+        }
+    }
+    return o;
+}
+
+// Columns a text takes in a terminal: half-width forms one, other
+// non-ASCII characters two.
+std::string padded(const std::string& s, int width) {
+    int columns = 0;
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        std::uint32_t cp = 0;
+        if (n == 3 && i + 2 < s.size())
+            cp = ((c & 0x0Fu) << 12) | ((static_cast<unsigned char>(s[i + 1]) & 0x3Fu) << 6) |
+                 (static_cast<unsigned char>(s[i + 2]) & 0x3Fu);
+        columns += n == 1 || (cp >= 0xFF61 && cp <= 0xFF9F) ? 1 : 2;
+        i += n;
+    }
+    return s + std::string(static_cast<std::size_t>(std::max(1, width - columns)), ' ');
+}
+
+std::string skillName(int skill) {
+    if (skill == kPassSkill) return "pass";
+    for (const SkillButton& b : skillButtons()) {
+        if (b.skill == skill) return std::string(b.caption);
+    }
+    return "(no button)";
+}
+
+void printTranscript(const char* who, const std::vector<RecordingMessagePane::Entry>& log) {
+    std::printf("== %s ==\n", who);
+    for (const auto& e : log) {
+        if (e.kind == RecordingMessagePane::Entry::Wait) continue;
+        std::string t = e.text;
+        for (char& c : t) {
+            if (c == '\r') c = '|';
+        }
+        std::printf("%s %s\n", e.kind == RecordingMessagePane::Entry::Show ? "show" : "add ", t.c_str());
+    }
+}
+
+int single(const Options& o, const Catalogue& cat) {
+    DuelSim sim(cat, o.seed, SimSettings{true, true});
+    const bool ok = sim.run();
+    if (o.chat) {
+        std::printf("# kolmar-sim seed %llu, the %s's side\n", static_cast<unsigned long long>(o.seed),
+                    o.role == 3 ? "requester" : "acceptor");
+        std::fputs(sim.chatLog(o.role).c_str(), stdout);
+        if (!ok) std::fputs(("# " + sim.report()).c_str(), stderr);
+        return ok ? 0 : 1;
+    }
+    printTranscript("requester (role 3)", sim.transcript(3));
+    printTranscript("acceptor (role 4)", sim.transcript(4));
+    std::printf("== chat log of the requester's side ==\n%s", sim.chatLog(3).c_str());
+    std::printf("battle phases %d, hash %016llx\n", sim.battlePhases(),
+                static_cast<unsigned long long>(sim.hash()));
+    if (!ok) std::fputs(sim.report().c_str(), stdout);
+    return ok ? 0 : 1;
+}
+
+struct Totals {
+    std::uint64_t duels = 0, phases = 0, divergences = 0, signature = 0;
+    Coverage coverage;
+    std::vector<std::pair<std::uint64_t, std::string>> reports;
+};
+
+void printTable(const Totals& t, double seconds, const Options& o) {
+    std::printf("duels            %llu\n", static_cast<unsigned long long>(t.duels));
+    std::printf("battle phases    %llu\n", static_cast<unsigned long long>(t.phases));
+    std::printf("divergences      %llu\n", static_cast<unsigned long long>(t.divergences));
+    std::printf("\nbattle modes\n");
+    for (int m = 0; m <= 13; ++m) {
+        const char* label = m == 0 ? "(none)" : battleModeLabel(m);
+        std::printf("  %2d %s%10llu\n", m, padded(label, 24).c_str(), static_cast<unsigned long long>(t.coverage.modes[static_cast<std::size_t>(m)]));
+    }
+    std::printf("\nskills played (* no rule for this number yet)\n");
+    for (const auto& [skill, n] : t.coverage.skills) {
+        const bool rule = skill == kPassSkill || skillFunction(skill) != nullptr;
+        std::printf("  %2d%s %s%10llu\n", skill, rule ? " " : "*", padded(skillName(skill), 24).c_str(),
+                    static_cast<unsigned long long>(n));
+    }
+    std::printf("\ntransformations\n");
+    std::printf("  %s%10llu\n", padded("fusion (icon 82)", 27).c_str(), static_cast<unsigned long long>(t.coverage.transformations[0]));
+    for (std::size_t i = 0; i < transformations().size(); ++i)
+        std::printf("  %zu %s%10llu\n", i + 1, padded(transformations()[i].name, 25).c_str(),
+                    static_cast<unsigned long long>(t.coverage.transformations[i + 1]));
+    std::printf("\ntraps that struck\n");
+    if (t.coverage.traps.empty()) std::printf("  (none)\n");
+    for (const auto& [icon, n] : t.coverage.traps) {
+        if (icon == 0) {
+            std::printf("  %s%10llu\n", padded("not told apart", 27).c_str(), static_cast<unsigned long long>(n));
+        } else {
+            std::printf("  %s%10llu\n", padded("icon " + std::to_string(icon), 27).c_str(), static_cast<unsigned long long>(n));
+        }
+    }
+    std::printf("\nends of duel\n");
+    for (const auto& [end, n] : t.coverage.ends)
+        std::printf("  %s%10llu\n", padded(end, 27).c_str(), static_cast<unsigned long long>(n));
+    std::printf("\nduels per second %.0f (%d job%s, messages %s)\n", seconds > 0 ? t.duels / seconds : 0.0, o.jobs,
+                o.jobs == 1 ? "" : "s", o.keepLog ? "recorded" : "not recorded");
+    std::printf("signature        %016llx\n", static_cast<unsigned long long>(t.signature));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Options o = parse(argc, argv);
+    Catalogue cat;
+    std::string error;
+    if (!loadCatalogue(o.root, cat, &error)) {
+        std::fprintf(stderr, "kolmar-sim: %s\n", error.c_str());
+        return 2;
+    }
+    if (o.single || o.chat) return single(o, cat);
+
+    Totals totals;
+    std::mutex lock;
+    std::atomic<std::uint64_t> next{0};
+    const auto start = std::chrono::steady_clock::now();
+    auto worker = [&] {
+        Totals mine;
+        for (;;) {
+            const std::uint64_t i = next.fetch_add(1);
+            if (i >= o.seeds) break;
+            const std::uint64_t seed = o.first + i;
+            DuelSim sim(cat, seed, SimSettings{o.keepLog, false});
+            const bool ok = sim.run();
+            ++mine.duels;
+            mine.phases += static_cast<std::uint64_t>(sim.battlePhases());
+            // A sum of mixed per-duel hashes: the same whatever the order.
+            mine.signature += mixSeed(sim.hash(), seed);
+            mine.coverage.merge(sim.coverage());
+            if (!ok) {
+                ++mine.divergences;
+                if (static_cast<int>(mine.reports.size()) < o.reports) mine.reports.emplace_back(seed, sim.report());
+            }
+        }
+        std::lock_guard<std::mutex> g(lock);
+        totals.duels += mine.duels;
+        totals.phases += mine.phases;
+        totals.divergences += mine.divergences;
+        totals.signature += mine.signature;
+        totals.coverage.merge(mine.coverage);
+        for (auto& r : mine.reports) totals.reports.push_back(std::move(r));
+    };
+    std::vector<std::thread> threads;
+    for (int j = 1; j < o.jobs; ++j) threads.emplace_back(worker);
+    worker();
+    for (auto& t : threads) t.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+    std::sort(totals.reports.begin(), totals.reports.end());
+    for (std::size_t i = 0; i < totals.reports.size() && static_cast<int>(i) < o.reports; ++i)
+        std::fputs((totals.reports[i].second + "\n").c_str(), stdout);
+    std::printf("kolmar-sim: seeds %llu..%llu\n", static_cast<unsigned long long>(o.first),
+                static_cast<unsigned long long>(o.first + o.seeds - 1));
+    printTable(totals, seconds, o);
+    return totals.divergences == 0 ? 0 : 1;
+}

@@ -1,0 +1,606 @@
+#include "tools/sim/simulator.h"
+
+#include "duel/battle/action.h"
+#include "duel/battle/battle_number.h"
+#include "duel/battle/battle_phase.h"
+#include "duel/battle/game_end.h"
+#include "duel/battle/skill_table.h"
+#include "duel/setup/duel_request.h"
+#include "duel/setup/game_set.h"
+#include "duel/setup/party_draw.h"
+#include "duel/setup/start_tables.h"
+#include "duel/setup/verification.h"
+#include "tools/replay/replay_input.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace kolmar::tools {
+
+void Coverage::merge(const Coverage& o) {
+    for (const auto& [k, v] : o.skills) skills[k] += v;
+    for (std::size_t i = 0; i < modes.size(); ++i) modes[i] += o.modes[i];
+    for (std::size_t i = 0; i < transformations.size(); ++i) transformations[i] += o.transformations[i];
+    for (const auto& [k, v] : o.traps) traps[k] += v;
+    for (const auto& [k, v] : o.ends) ends[k] += v;
+}
+
+namespace {
+
+using Entry = RecordingMessagePane::Entry;
+
+constexpr int kRequester = 3;
+constexpr int kAcceptor = 4;
+constexpr int kMaxBattlePhases = 40;  // a duel ends at the ninth turn start at the latest
+
+// FNV-1a over lengths and bytes, so "ab"+"c" and "a"+"bc" differ.
+struct Hasher {
+    std::uint64_t h = 0xCBF29CE484222325ULL;
+    void byte(unsigned char b) {
+        h ^= b;
+        h *= 0x100000001B3ULL;
+    }
+    void number(std::int64_t v) {
+        for (int i = 0; i < 8; ++i) byte(static_cast<unsigned char>(static_cast<std::uint64_t>(v) >> (8 * i)));
+    }
+    void text(const std::string& s) {
+        number(static_cast<std::int64_t>(s.size()));
+        for (char c : s) byte(static_cast<unsigned char>(c));
+    }
+};
+
+// What the two programs must agree on at a check, seen from one of them.
+struct Snapshot {
+    bool taken = false;
+    std::array<tchar, 7> units{};
+    int phase = 0, turn = 0, mode = 0;
+    std::array<int, 2> own{}, opponent{};
+};
+
+Snapshot snapshotOf(const Program& p) {
+    Snapshot s;
+    s.taken = true;
+    s.units = p.duel.units;
+    s.phase = p.duel.st.phase;
+    s.turn = p.duel.st.turn;
+    s.mode = p.duel.st.mode;
+    s.own = {p.my.icon_equip1, p.my.icon_equip2};
+    s.opponent = {p.duel.st.opponentIcons[0], p.duel.st.opponentIcons[1]};
+    return s;
+}
+
+std::string unitText(const tchar& u) {
+    std::ostringstream o;
+    o << (u.name.empty() ? "\"\"" : u.name) << " #" << u.card << " " << elementTag(u.element) << " HP"
+      << u.hp << " MP" << u.mp;
+    if (u.badStatus) o << " " << badStatusTag(u.badStatus) << "(" << u.badStatus << ")";
+    if (u.goodStatus) o << " " << goodStatusTag(u.goodStatus) << "(" << u.goodStatus << ")";
+    return o.str();
+}
+
+// "" when b is a's mirror image; otherwise each difference on a line.
+std::string mirrorDifference(const Snapshot& a, const Snapshot& b, bool icons) {
+    std::ostringstream o;
+    for (int k = 1; k <= 6; ++k) {
+        const tchar& x = a.units[static_cast<std::size_t>(k)];
+        const tchar& y = b.units[static_cast<std::size_t>(Duel::mirrorIndex(k))];
+        if (!(x == y))
+            o << "  unit " << k << " (acceptor's " << Duel::mirrorIndex(k) << "): " << unitText(x) << "  <>  "
+              << unitText(y) << "\n";
+    }
+    if (a.turn != b.turn) o << "  turn " << a.turn << " <> " << b.turn << "\n";
+    if (a.mode != b.mode) o << "  mode " << a.mode << " <> " << b.mode << "\n";
+    if (icons && (a.own != b.opponent || a.opponent != b.own))
+        o << "  icons: requester " << a.own[0] << " " << a.own[1] << " / " << a.opponent[0] << " " << a.opponent[1]
+          << ", acceptor " << b.opponent[0] << " " << b.opponent[1] << " / " << b.own[0] << " " << b.own[1]
+          << " (own / opponent, requester's numbering)\n";
+    return o.str();
+}
+
+bool phasesFit(int a, int b) {
+    return (a == phase::kChooseActor && b == phase::kOpponentTurn) ||
+           (a == phase::kOpponentTurn && b == phase::kChooseActor) ||
+           (a == phase::kGameSet && b == phase::kGameSet);
+}
+
+// Cards whose names the rules look at, besides the transformations and the
+// cards that offer random skills.
+const char* const kNamedCards[] = {
+    "ライトネス", "結界術士", "ウイルス", "医師", "ｶｶｯﾃｺﾝｶｲ", "訓練生", "訓練生２年", "訓練生３年",
+    "訓練卒業生", "暗殺訓練生", "ﾌﾟﾚﾘｭｰﾀﾞ", "巫女", "ルナステッパー", "ｼｭｰﾃｨﾝｸﾞ･ｽﾀｰ", "占い士",
+    "タキオニアン", "ｵｸﾀﾋﾞｱﾝ妃", "堕ちるｶﾙﾛ", "閻魔", "Ｖ・Ｂ・Ｓ", "死霊", "ｷﾞｬﾝﾌﾞﾗｰ",
+};
+
+// Cards a random deck draws more often than the rest of 0..173.
+const std::vector<int>& specialCards(const Catalogue& cat) {
+    thread_local const Catalogue* cachedFor = nullptr;
+    thread_local std::vector<int> cards;
+    if (cachedFor != &cat) {
+        cachedFor = &cat;
+        cards = {82, 90, 91, 105, 101, 164, 171};
+        for (const Transformation& t : transformations()) cards.push_back(t.card);
+        for (int k = 0; k < kListedCards; ++k) {
+            const tcard& c = cat.card(k);
+            bool special = c.hp == 0 || c.mp == 0;
+            for (const char* name : kNamedCards) special = special || c.name == name;
+            if (special) cards.push_back(k);
+        }
+    }
+    return cards;
+}
+
+// The trap icons each skill can set off.
+std::vector<int> trapsOfSkill(int skill) {
+    switch (skill) {
+        case 10: return {69, 83};
+        case 20: return {70, 84};
+        case 30: return {72};
+        case 31: return {74};
+        case 40: return {73};
+        case 50: return {71};
+        case 52: return {85};
+        case 72: return {76};
+        case 80: return {75};
+        case 90: return {86};
+        default: return {};
+    }
+}
+
+bool isTrapIcon(int icon) { return (icon >= 69 && icon <= 76) || (icon >= 83 && icon <= 87); }
+
+std::string fullWidthDigits(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c >= '0' && c <= '9') {
+            out += "\xEF\xBC";
+            out.push_back(static_cast<char>(0x90 + (c - '0')));
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+struct DuelSim::Impl {
+    Impl(const Catalogue& c, std::uint64_t seed, SimSettings s)
+        : cat(c),
+          settings(s),
+          players(mixSeed(seed, 0)),
+          requester(std::make_unique<Program>(c, mixSeed(seed, 1))),
+          acceptor(std::make_unique<Program>(c, mixSeed(seed, 2))) {}
+
+    const Catalogue& cat;
+    SimSettings settings;
+    SeededRandom players;  // the two players' hands: what they click and how they copy
+    std::unique_ptr<Program> requester, acceptor;
+    Hasher hash;
+    std::array<std::vector<Entry>, 2> transcripts;
+    std::array<std::string, 2> warrior;  // the warrior number each window showed
+    std::vector<std::string> typed;      // every battle number as its receiver typed it
+    std::string lastNumber;              // the battle number in play, for reports
+    std::string report;
+    int battlePhases = 0;
+    Coverage coverage;
+    std::array<Snapshot, 2> marks;       // taken by the hooks below
+    std::array<Control, 2> lastHidden{Control::Count, Control::Count};
+    bool watchUpkeep = false;
+    std::array<std::array<std::int32_t, kCatalogueSize>, 2> countsBefore{};
+
+    Program& of(int idx) { return idx == 0 ? *requester : *acceptor; }
+    int pick(int n) { return players.below(n); }
+
+    void setUpPlayer(Program& p) {
+        tmy& my = p.my;
+        ResetToInitial(my);
+        const auto& special = specialCards(cat);
+        if (pick(7) == 0) {
+            // Three equal cards, often with the icon that turns them.
+            const Transformation& t = transformations()[static_cast<std::size_t>(pick(9))];
+            my.deck.fill(t.card);
+            if (t.icon != -1 && pick(3) != 0) my.icon_equip1 = t.icon;
+        } else {
+            for (std::int32_t& slot : my.deck)
+                slot = pick(4) == 0 ? special[static_cast<std::size_t>(pick(static_cast<int>(special.size())))]
+                                    : pick(kListedCards);
+        }
+        auto randomIcon = [&] { return pick(10) < 3 ? -1 : pick(kListedIcons); };
+        if (my.icon_equip1 == -1) my.icon_equip1 = randomIcon();
+        my.icon_equip2 = my.icon_equip1 != -1 && pick(8) == 0 ? my.icon_equip1 : randomIcon();
+        if (pick(2) == 0) std::swap(my.icon_equip1, my.icon_equip2);
+        for (int k = 0; k < 12; ++k) my.card_count[static_cast<std::size_t>(pick(kListedCards))] += 1 + pick(3);
+        for (int k = 0; k < 4; ++k) my.icon_count[static_cast<std::size_t>(pick(kListedIcons))] += 1 + pick(99);
+        my.money = pick(400);
+        my.wins = pick(60);
+        my.losses = pick(4) == 0 ? 95 + pick(10) : pick(60);
+        my.duels = my.wins + my.losses + pick(5);
+        my.last_won = pick(2);
+        my.checksum = ComputeChecksum(my);
+        p.duel.lossStreak = pick(12);
+        p.pane.keepLog = settings.keepLog;
+    }
+
+    // Folds what a program said, played and flashed into the hash.
+    // Returns how many trap announcements it made.
+    int fold(int idx) {
+        Program& p = of(idx);
+        int traps = 0;
+        hash.number(idx);
+        for (const Entry& e : p.pane.log) {
+            hash.number(e.kind);
+            hash.text(e.text);
+            if (e.kind == Entry::Show && e.text == "<トラップ!!>") ++traps;
+            if (idx == 0 && e.kind == Entry::Add && e.text.ends_with("達が融合した！！")) ++coverage.transformations[0];
+        }
+        for (const auto& [channel, file] : p.sound.calls) {
+            hash.number(channel);
+            hash.text(file);
+        }
+        for (const auto& f : p.view.flashes) {
+            hash.number(f.unit);
+            hash.number(static_cast<int>(f.colour));
+        }
+        for (const std::string& n : p.view.notices) hash.text(n);
+        for (const std::string& q : p.view.questions) hash.text(q);
+        if (settings.keepTranscript) {
+            auto& t = transcripts[static_cast<std::size_t>(idx)];
+            t.insert(t.end(), p.pane.log.begin(), p.pane.log.end());
+        }
+        p.pane.log.clear();
+        p.sound.calls.clear();
+        p.view.flashes.clear();
+        p.view.notices.clear();
+        p.view.questions.clear();
+        return traps;
+    }
+    void foldBoth() {
+        fold(0);
+        fold(1);
+    }
+
+    std::string stateText(int idx) {
+        Program& p = of(idx);
+        const Duel& d = p.duel;
+        std::ostringstream o;
+        o << (idx == 0 ? "  requester" : "  acceptor") << " (role " << d.st.role << "): phase " << d.st.phase
+          << ", turn " << d.st.turn << ", mode " << d.st.mode << ", icons own " << p.my.icon_equip1 << " "
+          << p.my.icon_equip2 << ", opponent " << d.st.opponentIcons[0] << " " << d.st.opponentIcons[1] << "\n";
+        for (int k = 1; k <= 6; ++k) o << "    " << k << ": " << unitText(d.unit(k)) << "\n";
+        return o.str();
+    }
+    std::string transcriptTail(int idx) {
+        const auto& log = of(idx).pane.log;
+        std::ostringstream o;
+        o << (idx == 0 ? "  requester" : "  acceptor") << " said in this step:\n";
+        const std::size_t from = log.size() > 60 ? log.size() - 60 : 0;
+        for (std::size_t i = from; i < log.size(); ++i) {
+            if (log[i].kind == Entry::Wait) continue;
+            std::string t = log[i].text;
+            std::replace(t.begin(), t.end(), '\r', '|');
+            o << "    " << (log[i].kind == Entry::Show ? "show " : "add  ") << t << "\n";
+        }
+        return o.str();
+    }
+
+    bool fail(std::uint64_t seed, const std::string& where, const std::string& detail) {
+        std::ostringstream o;
+        o << "DIVERGENCE seed " << seed << ", turn " << requester->duel.st.turn << " / "
+          << acceptor->duel.st.turn;
+        if (!lastNumber.empty()) o << ", battle number " << lastNumber;
+        o << "\n  " << where << "\n" << detail << stateText(0) << stateText(1);
+        if (settings.keepLog) o << transcriptTail(0) << transcriptTail(1);
+        o << "  replay input of the requester's side:\n";
+        std::istringstream chat(chatLog(kRequester));
+        for (std::string line; std::getline(chat, line);) o << "    " << line << "\n";
+        report = o.str();
+        foldBoth();
+        return false;
+    }
+
+    std::string chatLog(int role) const {
+        const int self = role == kRequester ? 0 : 1;
+        std::ostringstream o;
+        o << "role " << role << "\n";
+        o << "own " << warrior[static_cast<std::size_t>(self)] << "\n";
+        o << "opponent " << warrior[static_cast<std::size_t>(1 - self)] << "\n";
+        for (const std::string& n : typed) o << n << "\n";
+        return o.str();
+    }
+
+    // The player copies a warrior number into the spin edits (which clamp).
+    void typeWarrior(Program& into, const std::string& shown) {
+        PartyNumbers n;
+        std::string why;
+        if (!parseWarriorNumber(shown, &n, &why)) return;  // the check below reports it
+        const Control spins[] = {Control::num1, Control::num2, Control::num3, Control::num4, Control::num5};
+        const int values[] = {n.cards[0], n.cards[1], n.cards[2], n.icons[0], n.icons[1]};
+        for (int i = 0; i < 5; ++i) into.view.setValue(spins[i], std::clamp(values[i], i < 3 ? 0 : -1, 199));
+    }
+
+    // What a player pastes of a shown ID: the whole text or its number part.
+    std::string copyId(const std::string& shown, const char* prefix) {
+        if (pick(2) == 0) return shown;
+        const std::string p = prefix;
+        return shown.starts_with(p) ? shown.substr(p.size()) : shown;
+    }
+
+    // The forms in which players post and type a battle number.
+    std::string typedForm(const std::string& shown) {
+        const std::size_t colon = shown.rfind("：");
+        const std::string digits = colon == std::string::npos ? shown : shown.substr(colon + std::string("：").size());
+        switch (pick(20)) {
+            case 0: case 1: case 2: case 3: case 4: return shown;
+            case 5: case 6: return "【" + shown + "】";
+            case 7: return " " + digits + " ";
+            case 8: return fullWidthDigits(digits);
+            default: return digits;
+        }
+    }
+
+    // The acting player's turn: a unit, a target and a shown skill button, or
+    // the pass. Returns false (with the report) if the window refused.
+    bool choose(std::uint64_t seed, Program& x) {
+        Duel& d = x.duel;
+        std::vector<int> actors;
+        for (int k = 1; k <= 3; ++k) {
+            const tchar& u = d.unit(k);
+            if (!d.isAlive(k) || u.badStatus == status::kSleep || u.badStatus == status::kStone ||
+                u.badStatus == status::kJail || u.goodStatus == status::kBerserk)
+                continue;
+            actors.push_back(k);
+        }
+        bool pass = actors.empty() || pick(14) == 0;
+        if (!pass) {
+            const int a = actors[static_cast<std::size_t>(pick(static_cast<int>(actors.size())))];
+            chooseActingUnit(d, a);
+            if (d.st.phase != phase::kChooseTarget)
+                return fail(seed, "the window refused its own unit " + std::to_string(a), "");
+            std::vector<int> targets;
+            for (int k = 4; k <= 6; ++k) {
+                if (d.isAlive(k)) targets.push_back(k);
+            }
+            if (targets.empty()) return fail(seed, "no living enemy on the acting side's turn", "");
+            chooseTarget(d, targets[static_cast<std::size_t>(pick(static_cast<int>(targets.size())))]);
+            if (d.st.phase != phase::kChooseSkill) return fail(seed, "the window refused a living target", "");
+            std::vector<Control> shown;
+            if (x.view.isVisible(Control::waza_box2)) {
+                for (const SkillButton& b : skillButtons()) {
+                    if (x.view.isVisible(b.button)) shown.push_back(b.button);
+                }
+            }
+            if (shown.empty() || pick(40) == 0) {
+                pass = true;
+            } else {
+                skillButtonClick(d, shown[static_cast<std::size_t>(pick(static_cast<int>(shown.size())))]);
+            }
+        }
+        if (pass) {
+            if (!x.view.isVisible(Control::pass_b)) return fail(seed, "the pass button is not shown", "");
+            passTurn(d);
+        }
+        if (!x.view.isVisible(Control::ba_b) || d.st.phase != phase::kChooseSkill)
+            return fail(seed, "no battle number after the choice", "");
+        return true;
+    }
+
+    void countTraps(int traps, int skill, const std::array<int, 2>& defending) {
+        if (traps == 0) return;
+        std::vector<int> candidates;
+        for (int icon : trapsOfSkill(skill)) {
+            if (std::find(defending.begin(), defending.end(), icon) != defending.end()) candidates.push_back(icon);
+        }
+        if (static_cast<int>(candidates.size()) == traps) {
+            for (int icon : candidates) ++coverage.traps[icon];
+            return;
+        }
+        std::vector<int> held;
+        for (int icon : defending) {
+            if (isTrapIcon(icon) && std::find(held.begin(), held.end(), icon) == held.end()) held.push_back(icon);
+        }
+        if (traps == 1 && held.size() == 1) {
+            ++coverage.traps[held[0]];
+            return;
+        }
+        coverage.traps[0] += static_cast<std::uint64_t>(traps);
+    }
+
+    void countTransformations() {
+        const Duel& d = requester->duel;
+        for (Side s : {Side::Own, Side::Opponent}) {
+            const auto k = Duel::unitsOf(s);
+            for (std::size_t i = 0; i < transformations().size(); ++i) {
+                const Transformation& t = transformations()[i];
+                if (d.unit(k[0]).name == t.name && d.unit(k[0]).card == t.card) ++coverage.transformations[i + 1];
+            }
+        }
+    }
+
+    // The hooks that take the mid-handler snapshots of a program.
+    void watch(int idx) {
+        Program& p = of(idx);
+        const auto i = static_cast<std::size_t>(idx);
+        p.sound.onMusic = [this, i, &p](const std::string& name) {
+            // The duel's music starts the duel start, right after the mode draw.
+            if (!marks[i].taken && name.ends_with(".mid")) marks[i] = snapshotOf(p);
+        };
+        p.view.onVisible = [this, i, &p](Control c, bool visible) {
+            // The upkeep begins by hiding both frames in a row; nothing else does.
+            if (watchUpkeep && !visible && c == Control::squea_l2 && lastHidden[i] == Control::squea_l &&
+                p.duel.battleRunning && !marks[i].taken)
+                marks[i] = snapshotOf(p);
+            lastHidden[i] = visible ? Control::Count : c;
+        };
+    }
+
+    bool run(std::uint64_t seed) {
+        Program& a = *requester;
+        Program& b = *acceptor;
+        setUpPlayer(a);
+        setUpPlayer(b);
+        watch(0);
+        watch(1);
+
+        // The requests, the party draw and the warrior numbers.
+        const int roles[] = {kRequester, kAcceptor};
+        for (int i = 0; i < 2; ++i) {
+            Program& p = of(i);
+            const std::string refusal = duelRequestRefusal(p.my, cat);
+            if (!refusal.empty()) return fail(seed, "the duel request was refused: " + refusal, "");
+            prepareDuelRequest(p.duel, roles[i]);
+            BeginDuelSetup(p.duel);
+            if (!p.view.isVisible(Control::number_box) || !p.view.isVisible(Control::num_l2))
+                return fail(seed, "the number entry did not open", "");
+            warrior[static_cast<std::size_t>(i)] = p.view.text(Control::num_l2);
+            countsBefore[static_cast<std::size_t>(i)] = p.my.card_count;
+        }
+        typeWarrior(b, warrior[0]);
+        typeWarrior(a, warrior[1]);
+        Button1Click(a.duel);
+        Button1Click(b.duel);
+        foldBoth();
+
+        // The verification IDs, the mode draw and the duel start.
+        a.view.setText(Control::kensyou_l2, copyId(b.view.text(Control::kensyou_l), "検証ＩＤ："));
+        b.view.setText(Control::kensyou_l2, copyId(a.view.text(Control::kensyou_l), "検証ＩＤ："));
+        marks = {};
+        input_bClick(a.duel);
+        input_bClick(b.duel);
+        if (a.duel.ownId != b.duel.expectedId || b.duel.ownId != a.duel.expectedId)
+            return fail(seed, "the verification IDs do not match", "");
+        if (marks[0].taken != marks[1].taken)
+            return fail(seed, "only one program started the duel's music", "");
+        if (marks[0].taken) {
+            const std::string diff = mirrorDifference(marks[0], marks[1], true);
+            if (!diff.empty()) return fail(seed, "after the mode draw", diff);
+        }
+        const std::string started = mirrorDifference(snapshotOf(a), snapshotOf(b), true);
+        if (!started.empty() || !phasesFit(a.duel.st.phase, b.duel.st.phase))
+            return fail(seed, "after the duel start", started);
+        ++coverage.modes[static_cast<std::size_t>(std::clamp(a.duel.st.mode, 0, 13))];
+        countTransformations();
+        foldBoth();
+
+        // The turns.
+        while (a.duel.st.phase != phase::kGameSet) {
+            if (battlePhases >= kMaxBattlePhases)
+                return fail(seed, "no game set after " + std::to_string(battlePhases) + " battle phases", "");
+            const int xi = a.duel.st.phase == phase::kChooseActor ? 0 : 1;
+            Program& x = of(xi);
+            Program& y = of(1 - xi);
+            if (!choose(seed, x)) return false;
+            const std::string shown = x.view.text(Control::battle_num_l);
+            lastNumber = shown + (xi == 0 ? " from the requester" : " from the acceptor");
+            const int skill = x.duel.st.skillNumber();
+            ++coverage.skills[skill];
+            const std::array<int, 2> defending = xi == 0 ? std::array<int, 2>{a.duel.st.opponentIcons[0], a.duel.st.opponentIcons[1]}
+                                                          : std::array<int, 2>{a.my.icon_equip1, a.my.icon_equip2};
+            const std::string typedText = typedForm(shown);
+            typed.push_back(typedText);
+
+            marks = {};
+            lastHidden = {Control::Count, Control::Count};
+            watchUpkeep = true;
+            const int turnBefore = x.duel.st.turn;
+            ba_bClick(x.duel);
+            if (x.duel.st.phase == phase::kChooseSkill) return fail(seed, "the acting program ran no battle phase", "");
+            y.view.setText(Control::battle_num_l, typedText);
+            ba_bClick(y.duel);
+            watchUpkeep = false;
+            if (y.duel.st.phase == phase::kOpponentTurn && y.duel.st.turn == turnBefore)
+                return fail(seed, "the receiving program refused the number \"" + typedText + "\"", "");
+            ++battlePhases;
+            countTraps(fold(0), skill, defending);
+            if (marks[0].taken != marks[1].taken)
+                return fail(seed, "only one program reached the upkeep", "");
+            if (marks[0].taken) {
+                const std::string diff = mirrorDifference(marks[0], marks[1], true);
+                if (!diff.empty()) return fail(seed, "after the battle phase, before the upkeep", diff);
+            }
+            const bool over = a.duel.st.phase == phase::kGameSet;
+            const std::string diff = mirrorDifference(snapshotOf(a), snapshotOf(b), !over);
+            if (!diff.empty() || !phasesFit(a.duel.st.phase, b.duel.st.phase))
+                return fail(seed, "after the battle phase and the upkeep", diff);
+            fold(1);
+        }
+        lastNumber.clear();
+        return gameSet(seed);
+    }
+
+    bool gameSet(std::uint64_t seed) {
+        Program& a = *requester;
+        Program& b = *acceptor;
+        const int limit = a.duel.finishedMode == 6 ? 5 : 9;
+        const bool judged = a.duel.st.turn >= limit;
+        const bool mutual = sideHpSum(a.duel, Side::Own) <= 0 && sideHpSum(a.duel, Side::Opponent) <= 0;
+        const std::string shownA = a.view.text(Control::kensyou_l);
+        const std::string shownB = b.view.text(Control::kensyou_l);
+        a.view.setText(Control::kensyou_l2, copyId(shownB, "セットID："));
+        b.view.setText(Control::kensyou_l2, copyId(shownA, "セットID："));
+        const int duelsA = a.my.duels, duelsB = b.my.duels;
+        input_bClick(a.duel);
+        input_bClick(b.duel);
+        if (!a.duel.newCardShown || !b.duel.newCardShown)
+            return fail(seed, "the set IDs do not match: the requester shows \"" + shownA +
+                                  "\", the acceptor \"" + shownB + "\"", "");
+        if (a.my.duels != duelsA + 1 || b.my.duels != duelsB + 1)
+            return fail(seed, "a program did not count the duel", "");
+        if (a.my.last_won == b.my.last_won)
+            return fail(seed, a.my.last_won ? "both programs won" : "both programs lost", "");
+
+        // The winner holds what the loser gave up (nothing changes hands in
+        // a mutual wipe-out).
+        const int wi = a.my.last_won == 1 ? 0 : 1;
+        if (!mutual) {
+            Program& w = of(wi);
+            std::map<int, int> won;
+            ++won[w.duel.unit(4).card];
+            if (w.duel.finishedMode == 1) {
+                ++won[w.duel.unit(5).card];
+                ++won[w.duel.unit(6).card];
+            }
+            for (const auto& [card, n] : won) {
+                const auto c = static_cast<std::size_t>(card);
+                if (w.my.card_count[c] < countsBefore[static_cast<std::size_t>(wi)][c] + n)
+                    return fail(seed, "the winner did not receive card " + std::to_string(card), "");
+            }
+        }
+        end_bClick(a.duel);
+        end_bClick(b.duel);
+        if (a.host.returnsToMain != 1 || b.host.returnsToMain != 1)
+            return fail(seed, "a program did not return to the main window", "");
+
+        std::string end = judged ? (mutual ? "judgement, then mutual wipe-out" : "judgement")
+                                 : (mutual ? "mutual wipe-out" : "wipe-out");
+        ++coverage.ends[end];
+        ++coverage.ends[wi == 0 ? "won by the requester" : "won by the acceptor"];
+        foldBoth();
+        for (const std::string& t : typed) hash.text(t);
+        for (const std::string& w : warrior) hash.text(w);
+        return true;
+    }
+};
+
+DuelSim::DuelSim(const Catalogue& cat, std::uint64_t seed, SimSettings settings)
+    : impl_(std::make_unique<Impl>(cat, seed, settings)), seed_(seed) {}
+
+DuelSim::~DuelSim() = default;
+
+bool DuelSim::run() {
+    const bool ok = impl_->run(seed_);
+    report_ = impl_->report;
+    hash_ = impl_->hash.h;
+    battlePhases_ = impl_->battlePhases;
+    coverage_ = impl_->coverage;
+    return ok;
+}
+
+Program& DuelSim::program(int role) { return role == kRequester ? *impl_->requester : *impl_->acceptor; }
+
+std::string DuelSim::chatLog(int role) const { return impl_->chatLog(role); }
+
+const std::vector<RecordingMessagePane::Entry>& DuelSim::transcript(int role) const {
+    return impl_->transcripts[role == kRequester ? 0 : 1];
+}
+
+}  // namespace kolmar::tools

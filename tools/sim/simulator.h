@@ -1,0 +1,70 @@
+#pragma once
+// Two complete programs of one duel, held side by side and played by two
+// random but honest players: each clicks only what its window offers and
+// passes every number to the other as a player copies it from the chat.
+// After every step the two unit tables must be mirror images.
+#include "data/catalogue.h"
+#include "duel/battle/message_pane.h"
+#include "tools/sim/program.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kolmar::tools {
+
+// How often each rule came into play.
+struct Coverage {
+    std::map<int, std::uint64_t> skills;           // skill number played (72: the pass)
+    std::array<std::uint64_t, 14> modes{};         // battle mode of the duel
+    std::array<std::uint64_t, 10> transformations{};  // kinds 1..9; 0: fusion
+    std::map<int, std::uint64_t> traps;            // trap icon that struck; 0: not told apart
+    std::map<std::string, std::uint64_t> ends;     // how the duel ended
+    void merge(const Coverage& o);
+};
+
+struct SimSettings {
+    bool keepLog = true;         // record every message (and hash it)
+    bool keepTranscript = false; // keep both programs' messages after hashing
+};
+
+// One duel from one seed.
+class DuelSim {
+public:
+    DuelSim(const Catalogue& cat, std::uint64_t seed, SimSettings settings = {});
+    ~DuelSim();
+
+    // Plays from the requests to the way back to the main window. False on a
+    // divergence (or a program that refused what its partner's produced):
+    // report() then tells where.
+    bool run();
+
+    std::uint64_t seed() const { return seed_; }
+    const std::string& report() const { return report_; }
+    // A hash over both programs' transcripts and the numbers exchanged.
+    std::uint64_t hash() const { return hash_; }
+    int battlePhases() const { return battlePhases_; }
+    const Coverage& coverage() const { return coverage_; }
+
+    // role 3 (the requester's program) or 4.
+    Program& program(int role);
+    // The replay input of one side: role, warrior numbers, the battle numbers
+    // as the players typed them.
+    std::string chatLog(int role) const;
+    // Every message of a program (with keepTranscript).
+    const std::vector<RecordingMessagePane::Entry>& transcript(int role) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::uint64_t seed_;
+    std::string report_;
+    std::uint64_t hash_ = 0;
+    int battlePhases_ = 0;
+    Coverage coverage_;
+};
+
+}  // namespace kolmar::tools
