@@ -137,7 +137,9 @@ void printTranscript(const char* who, const std::vector<RecordingMessagePane::En
 }
 
 int single(const Options& o, const Catalogue& cat) {
-    DuelSim sim(cat, o.seed, SimSettings{true, true});
+    SimSettings settings;
+    settings.keepTranscript = true;
+    DuelSim sim(cat, o.seed, settings);
     const bool ok = sim.run();
     if (o.chat) {
         std::printf("# kolmar-sim seed %llu, the %s's side\n", static_cast<unsigned long long>(o.seed),
@@ -220,7 +222,9 @@ int main(int argc, char** argv) {
             const std::uint64_t i = next.fetch_add(1);
             if (i >= o.seeds) break;
             const std::uint64_t seed = o.first + i;
-            DuelSim sim(cat, seed, SimSettings{o.keepLog, false});
+            SimSettings settings;
+            settings.keepLog = o.keepLog;
+            DuelSim sim(cat, seed, settings);
             const bool ok = sim.run();
             ++mine.duels;
             mine.phases += static_cast<std::uint64_t>(sim.battlePhases());

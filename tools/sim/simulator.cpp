@@ -498,6 +498,7 @@ struct DuelSim::Impl {
             const std::string typedText = typedForm(shown);
             typed.push_back(typedText);
 
+            if (settings.beforeBattlePhase) settings.beforeBattlePhase(a, b);
             marks = {};
             lastHidden = {Control::Count, Control::Count};
             watchUpkeep = true;
@@ -510,7 +511,6 @@ struct DuelSim::Impl {
             if (y.duel.st.phase == phase::kOpponentTurn && y.duel.st.turn == turnBefore)
                 return fail(seed, "the receiving program refused the number \"" + typedText + "\"", "");
             ++battlePhases;
-            countTraps(fold(0), skill, defending);
             if (marks[0].taken != marks[1].taken)
                 return fail(seed, "only one program reached the upkeep", "");
             if (marks[0].taken) {
@@ -521,6 +521,7 @@ struct DuelSim::Impl {
             const std::string diff = mirrorDifference(snapshotOf(a), snapshotOf(b), !over);
             if (!diff.empty() || !phasesFit(a.duel.st.phase, b.duel.st.phase))
                 return fail(seed, "after the battle phase and the upkeep", diff);
+            countTraps(fold(0), skill, defending);
             fold(1);
         }
         lastNumber.clear();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -29,6 +30,9 @@ struct Coverage {
 struct SimSettings {
     bool keepLog = true;         // record every message (and hash it)
     bool keepTranscript = false; // keep both programs' messages after hashing
+    // Called before each battle phase with the requester's and the
+    // acceptor's program (tests use it to plant a fault).
+    std::function<void(Program&, Program&)> beforeBattlePhase;
 };
 
 // One duel from one seed.

@@ -1,0 +1,211 @@
+// kolmar-replay as a player runs it: a duel recorded by the simulator comes
+// out as the JSON of that side's end; malformed input and numbers the duel
+// window would refuse stop it with exit status 2 and their line.
+#include "duel/battle/set_id.h"
+#include "tools/sim/simulator.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace kolmar::tools {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+    int status = -1;
+    std::string out, err;
+    QJsonObject json() const {
+        QJsonParseError e;
+        const QJsonDocument d = QJsonDocument::fromJson(QByteArray::fromStdString(out), &e);
+        EXPECT_EQ(e.error, QJsonParseError::NoError) << e.errorString().toStdString() << "\n" << out;
+        return d.object();
+    }
+};
+
+class ReplayTool : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kolmar-replay-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        std::string error;
+        ASSERT_TRUE(loadCatalogue(KOLMAR_RUNTIME_DIR, cat_, &error)) << error;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    static std::string slurp(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    // Runs the tool on `input` (a file, or standard input with "-").
+    ToolRun replay(const std::string& input, const std::string& args = "--json", bool viaStdin = false) {
+        const fs::path in = dir_ / "in.txt", out = dir_ / "out.txt", err = dir_ / "err.txt";
+        std::ofstream(in, std::ios::binary) << input;
+        const std::string exe = std::string(KOLMAR_RUNTIME_DIR) + "/kolmar-replay";
+        const std::string cmd = "'" + exe + "' " + args + (viaStdin ? " - < '" : " '") + in.string() + "' > '" +
+                                out.string() + "' 2> '" + err.string() + "'";
+        const int raw = std::system(cmd.c_str());
+        ToolRun r;
+        r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        r.out = slurp(out);
+        r.err = slurp(err);
+        return r;
+    }
+
+    fs::path dir_;
+    Catalogue cat_;
+};
+
+TEST_F(ReplayTool, ARecordedDuelComesOutAsThatSidesEnd) {
+    DuelSim sim(cat_, 5);
+    ASSERT_TRUE(sim.run()) << sim.report();
+    for (int role : {3, 4}) {
+        const Program& side = sim.program(role);
+        const Program& other = sim.program(role == 3 ? 4 : 3);
+        const ToolRun r = replay(sim.chatLog(role));
+        ASSERT_EQ(r.status, 0) << r.err;
+        const QJsonObject j = r.json();
+        EXPECT_EQ(j["role"].toInt(), role);
+        EXPECT_EQ(j["mode"].toInt(), side.duel.finishedMode);
+        EXPECT_EQ(j["turn"].toInt(), side.duel.st.turn);
+        EXPECT_EQ(j["phase"].toInt(), 99);
+        EXPECT_EQ(j["result"].toString().toStdString(), side.my.last_won ? "won" : "lost");
+        const QJsonArray units = j["units"].toArray();
+        ASSERT_EQ(units.size(), 6);
+        for (int k = 1; k <= 6; ++k) {
+            const QJsonObject u = units[k - 1].toObject();
+            const tchar& want = side.duel.unit(k);
+            EXPECT_EQ(u["name"].toString().toStdString(), want.name) << k;
+            EXPECT_EQ(u["card"].toInt(), want.card) << k;
+            EXPECT_EQ(u["element"].toInt(), want.element) << k;
+            EXPECT_EQ(u["hp"].toInt(), want.hp) << k;
+            EXPECT_EQ(u["mp"].toInt(), want.mp) << k;
+            EXPECT_EQ(u["badStatus"].toInt(), want.badStatus) << k;
+            EXPECT_EQ(u["goodStatus"].toInt(), want.goodStatus) << k;
+        }
+        const QJsonArray opp = j["icons"].toObject()["opponent"].toArray();
+        EXPECT_EQ(opp[0].toInt(), side.duel.st.opponentIcons[0]);
+        EXPECT_EQ(opp[1].toInt(), side.duel.st.opponentIcons[1]);
+        EXPECT_EQ(j["icons"].toObject()["own"].toArray().size(), 2);
+        EXPECT_EQ(j["verificationId"].toInteger(), side.duel.ownId);
+        EXPECT_EQ(j["expectedVerificationId"].toInteger(), other.duel.ownId);
+        EXPECT_EQ(j["setId"].toInteger(), ownSetId(side.duel));
+        EXPECT_EQ(j["expectedSetId"].toInteger(), ownSetId(other.duel));
+        EXPECT_FALSE(j.contains("error"));
+
+        const QJsonArray messages = j["messages"].toArray();
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_EQ(messages[0].toObject()["kind"].toString(), QStringLiteral("show"));
+        EXPECT_EQ(messages[0].toObject()["text"].toString(), QStringLiteral("ドローされます"));
+        bool battle = false, added = false;
+        for (const auto& m : messages) {
+            battle = battle || m.toObject()["text"].toString().endsWith(QStringLiteral("BATTLE PHASE＞"));
+            added = added || m.toObject()["kind"].toString() == QStringLiteral("add");
+        }
+        EXPECT_TRUE(battle && added);
+        bool music = false, wave = false;
+        for (const auto& s : j["sounds"].toArray()) {
+            const QJsonArray call = s.toArray();
+            ASSERT_EQ(call.size(), 2);
+            music = music || (call[0].toString() == QStringLiteral("music") && call[1].toString().endsWith(".mid"));
+            wave = wave || (call[0].toInt(-1) == 1 && call[1].toString() == QStringLiteral("battle.wav"));
+        }
+        EXPECT_TRUE(music && wave);
+    }
+
+    // The own draws follow --seed: the same seed gives the same output, also
+    // from standard input; the readable form ends with the summary.
+    const std::string chat = sim.chatLog(3);
+    const ToolRun once = replay(chat, "--json --seed 7"), twice = replay(chat, "--json --seed 7", true);
+    EXPECT_EQ(once.status, 0);
+    EXPECT_EQ(once.out, twice.out);
+    const ToolRun text = replay(chat, "");
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("ドローされます"), std::string::npos);
+    EXPECT_NE(text.out.find("set ID:   セットID：" + std::to_string(ownSetId(sim.program(3).duel))), std::string::npos)
+        << text.out;
+}
+
+TEST_F(ReplayTool, MalformedInputExitsWithTwoAndItsLine) {
+    const std::string head = "role 3\nown 12 40 7 56 -1\nopponent 戦士No. 3 / 3 / 150 / -1 / -1\n";
+    struct Case {
+        const char* why;
+        std::string input;
+        int line;
+    };
+    const Case cases[] = {
+        {"empty", "", 0},
+        {"only comments", "# role 3\n\n   # nothing\n", 3},
+        {"role 5", "role 5\n", 1},
+        {"role twice", "role 3\nrole 4\n", 2},
+        {"four numbers", "role 3\nown 12 40 7 56\n", 2},
+        {"six numbers", "role 3\nown 12 40 7 56 -1 3\n", 2},
+        {"card above 199", "role 3\nown 12 40 700 56 -1\n", 2},
+        {"icon below -1", "role 4\nopponent 1 2 3 -2 -1\n", 2},
+        {"no opponent", "role 3\nown 12 40 7 56 -1\n24100\n", 3},
+        {"not a number", head + "24100\n2410O\n", 5},
+        {"unknown item", head + "hello 1\n", 4},
+        {"own after numbers", head + "24100\nown 1 2 3 -1 -1\n", 5},
+        {"garbage bytes", std::string("role 3\n\xff\xfe\x01\x80 own\n", 12), 2},
+        {"number missing in a paste", head + "ターン1／ＢＮ：\n", 4},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = replay(c.input);
+        EXPECT_EQ(r.status, 2) << c.why << "\n" << r.err;
+        EXPECT_NE(r.err.find("line " + std::to_string(c.line) + ":"), std::string::npos) << c.why << "\n" << r.err;
+        EXPECT_EQ(r.json()["error"].toObject()["line"].toInt(-1), c.line) << c.why;
+    }
+    // A file that is not there is not malformed input.
+    const std::string exe = std::string(KOLMAR_RUNTIME_DIR) + "/kolmar-replay";
+    const int raw = std::system(("'" + exe + "' /nonexistent/chat.txt 2>/dev/null").c_str());
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+}
+
+TEST_F(ReplayTool, ARefusedNumberExitsWithTwoAndTheStateReached) {
+    DuelSim sim(cat_, 5);
+    ASSERT_TRUE(sim.run()) << sim.report();
+    std::istringstream chat(sim.chatLog(3));
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(chat, l);) lines.push_back(l);
+    ASSERT_GE(lines.size(), 6u);
+
+    // Line 6 becomes a number with target digit 0 (the receiver's unit -3);
+    // the game set is followed by one more number.
+    std::string spoilt;
+    for (std::size_t i = 0; i < lines.size(); ++i) spoilt += (i == 5 ? std::string("10100") : lines[i]) + "\n";
+    std::string after;
+    for (const std::string& l : lines) after += l + "\n";
+    after += "24100\n";
+    struct Case {
+        const char* why;
+        std::string input;
+        int line;
+        bool over;
+    };
+    const Case cases[] = {{"target digit 0", spoilt, 6, false},
+                          {"after the game set", after, static_cast<int>(lines.size()) + 1, true}};
+    for (const Case& c : cases) {
+        const ToolRun r = replay(c.input);
+        EXPECT_EQ(r.status, 2) << c.why << "\n" << r.err;
+        EXPECT_NE(r.err.find("line " + std::to_string(c.line) + ":"), std::string::npos) << c.why << "\n" << r.err;
+        const QJsonObject j = r.json();
+        EXPECT_EQ(j["error"].toObject()["line"].toInt(), c.line) << c.why;
+        EXPECT_EQ(j["battleNumbers"].toInt(), c.line - 4) << c.why;
+        EXPECT_EQ(j["units"].toArray().size(), 6) << c.why;
+        EXPECT_EQ(j["result"].toString() != QStringLiteral("ongoing"), c.over) << c.why;
+        EXPECT_EQ(j["setId"].isNull(), !c.over) << c.why;
+    }
+}
+
+}  // namespace
+}  // namespace kolmar::tools

@@ -1,0 +1,191 @@
+// The two-program simulator and the replay verifier, in process: duels from
+// seeds reach the game set in lock-step, a planted fault is caught where it
+// happens, and the chat log of either side replays to that side's own end.
+#include "duel/battle/game_end.h"
+#include "duel/battle/set_id.h"
+#include "tools/replay/replay.h"
+#include "tools/replay/replay_input.h"
+#include "tools/sim/simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kolmar::tools {
+namespace {
+
+using Entry = RecordingMessagePane::Entry;
+
+const Catalogue& catalogue() {
+    static const Catalogue cat = [] {
+        Catalogue c;
+        std::string error;
+        if (!loadCatalogue(KOLMAR_RUNTIME_DIR, c, &error)) ADD_FAILURE() << error;
+        return c;
+    }();
+    return cat;
+}
+
+TEST(Simulator, DuelsFromSeedsEndInLockStepAndRepeatExactly) {
+    int judged = 0, wipedOut = 0;
+    for (std::uint64_t seed = 1; seed <= 300; ++seed) {
+        DuelSim sim(catalogue(), seed);
+        ASSERT_TRUE(sim.run()) << sim.report();
+        EXPECT_GT(sim.battlePhases(), 0) << seed;
+        judged += static_cast<int>(sim.coverage().ends.count("judgement"));
+        wipedOut += static_cast<int>(sim.coverage().ends.count("wipe-out"));
+        if (seed % 50 == 0) {
+            DuelSim again(catalogue(), seed);
+            ASSERT_TRUE(again.run());
+            EXPECT_EQ(again.hash(), sim.hash()) << seed;
+            EXPECT_EQ(again.chatLog(3), sim.chatLog(3)) << seed;
+        }
+    }
+    // Both ways of ending come up, or the seeds explore too little.
+    EXPECT_GT(judged, 10);
+    EXPECT_GT(wipedOut, 10);
+    DuelSim one(catalogue(), 1), two(catalogue(), 2);
+    ASSERT_TRUE(one.run() && two.run());
+    EXPECT_NE(one.hash(), two.hash());
+}
+
+TEST(Simulator, NamesTheSeedTurnAndNumberOfAPlantedDivergence) {
+    struct Fault {
+        const char* what;
+        void (*plant)(Program& requester, Program& acceptor);
+        const char* where;
+    };
+    const Fault faults[] = {
+        // One program's unit changes on its own: the tables part.
+        {"hp", [](Program&, Program& b) { b.duel.unit(2).hp += 1; }, "after the battle phase"},
+        // The acceptor buries all the requester's targets: the number names a dead unit.
+        {"dead target",
+         [](Program& a, Program& b) {
+             if (a.duel.st.phase != phase::kChooseSkill) return;  // the requester is about to send
+             for (int k = 1; k <= 3; ++k) b.duel.unit(k).name = kDeadName;
+         },
+         "refused the number"},
+    };
+    for (const Fault& f : faults) {
+        int fired = 0;
+        for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+            SimSettings s;
+            s.beforeBattlePhase = f.plant;
+            DuelSim sim(catalogue(), seed, s);
+            if (sim.run()) continue;
+            ++fired;
+            const std::string& r = sim.report();
+            EXPECT_NE(r.find("DIVERGENCE seed " + std::to_string(seed) + ", turn "), std::string::npos) << r;
+            EXPECT_NE(r.find("battle number ターン"), std::string::npos) << r;
+            EXPECT_NE(r.find(f.where), std::string::npos) << f.what << "\n" << r;
+            EXPECT_NE(r.find("requester (role 3)"), std::string::npos) << r;
+            EXPECT_NE(r.find("replay input of the requester's side"), std::string::npos) << r;
+        }
+        EXPECT_GT(fired, 15) << f.what;
+    }
+}
+
+// The lines a side's transcript shares with its replay: up to the end of the
+// duel's own rewards (the rewards draw from the player's own source), without
+// the replies to the choice of unit and target (a player may choose and then
+// pass; the number only says "pass").
+std::vector<std::string> duelLines(const std::vector<Entry>& log) {
+    std::vector<std::string> out;
+    for (const Entry& e : log) {
+        if (e.kind == Entry::Wait) continue;
+        if (e.text == "あなたは全滅しました！！！" || e.text == "対戦相手は全滅しました！！！") break;
+        if (e.text.starts_with("＜『") || e.text == "\r誰を攻撃しますか？攻撃するキャラを相手キャラから選択して下さい" ||
+            e.text == "\r何で攻撃しますか？")
+            continue;
+        out.push_back((e.kind == Entry::Show ? "show " : "add ") + e.text);
+    }
+    return out;
+}
+
+TEST(Replay, EitherSidesChatLogReplaysToThatSidesEnd) {
+    for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+        SimSettings s;
+        s.keepTranscript = true;
+        DuelSim sim(catalogue(), seed, s);
+        ASSERT_TRUE(sim.run()) << sim.report();
+        for (int role : {3, 4}) {
+            const std::string chat = sim.chatLog(role);
+            ReplayInput in;
+            std::string error;
+            ASSERT_TRUE(parseReplayInput(chat, &in, &error)) << error << "\n" << chat;
+            Replay replay(catalogue(), 99);
+            ASSERT_TRUE(replay.run(in)) << "line " << replay.refusedLine() << ": " << replay.refusal() << "\n" << chat;
+            const Program& side = sim.program(role);
+            const Duel& want = side.duel;
+            const Duel& got = replay.program().duel;
+            const std::string where = "seed " + std::to_string(seed) + " role " + std::to_string(role);
+            for (int k = 1; k <= 6; ++k) EXPECT_EQ(got.unit(k), want.unit(k)) << where << " unit " << k;
+            EXPECT_EQ(got.st.turn, want.st.turn) << where;
+            EXPECT_EQ(replay.mode(), want.finishedMode) << where;
+            EXPECT_TRUE(replay.over()) << where;
+            EXPECT_EQ(got.st.opponentIcons, want.st.opponentIcons) << where;
+            EXPECT_EQ(ownSetId(got), ownSetId(want)) << where;
+            EXPECT_EQ(got.expectedId, expectedSetId(want)) << where;
+            const bool mutual = sideHpSum(want, Side::Own) <= 0 && sideHpSum(want, Side::Opponent) <= 0;
+            EXPECT_EQ(replay.result(), std::string(mutual ? "mutual-" : "") + (side.my.last_won ? "won" : "lost"))
+                << where;
+            EXPECT_EQ(duelLines(replay.program().pane.log), duelLines(sim.transcript(role))) << where;
+        }
+    }
+}
+
+TEST(Replay, StopsAtTheFirstNumberTheWindowWouldRefuse) {
+    // Seed 3's duel with one battle line spoilt at a time; the refusal names
+    // that line, whichever side's number it is.
+    DuelSim sim(catalogue(), 3);
+    ASSERT_TRUE(sim.run()) << sim.report();
+    std::vector<std::string> lines;
+    {
+        std::string chat = sim.chatLog(3);
+        for (std::size_t pos = 0, end; (end = chat.find('\n', pos)) != std::string::npos; pos = end + 1)
+            lines.push_back(chat.substr(pos, end - pos));
+    }
+    ASSERT_GE(lines.size(), 5u);  // role, own, opponent, two numbers at least
+    ReplayInput base;
+    std::string error;
+    ASSERT_TRUE(parseReplayInput(sim.chatLog(3), &base, &error)) << error;
+    const std::string first = base.battles[0].number;
+    const std::string second = base.battles[1].number;
+
+    struct Case {
+        const char* why;
+        int line;  // 1-based line replaced
+        std::string text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"stale turn", 4, "ターン7／ＢＮ：" + first, "turn 7"},
+        {"fifth digit above 5", 4, first.substr(0, 4) + "6", "fifth digit"},
+        {"target digit 0", 5, second.substr(0, 1) + "0" + second.substr(2), "target"},
+        {"six digits", 4, first + "1", "five digits"},
+        {"negative", 4, "-" + first, "five digits"},
+    };
+    for (const Case& c : cases) {
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            text += (static_cast<int>(i) + 1 == c.line ? c.text : lines[i]) + "\n";
+        ReplayInput in;
+        ASSERT_TRUE(parseReplayInput(text, &in, &error)) << c.why << ": " << error;
+        Replay replay(catalogue(), 1);
+        EXPECT_FALSE(replay.run(in)) << c.why;
+        EXPECT_EQ(replay.refusedLine(), c.line) << c.why;
+        EXPECT_NE(replay.refusal().find(c.reason), std::string::npos) << c.why << ": " << replay.refusal();
+    }
+
+    // A number after the game set.
+    ReplayInput longer;
+    ASSERT_TRUE(parseReplayInput(sim.chatLog(3) + "24100\n", &longer, &error));
+    Replay replay(catalogue(), 1);
+    EXPECT_FALSE(replay.run(longer));
+    EXPECT_EQ(replay.refusedLine(), longer.battles.back().line);
+    EXPECT_NE(replay.refusal().find("the duel is over"), std::string::npos) << replay.refusal();
+}
+
+}  // namespace
+}  // namespace kolmar::tools
