@@ -147,6 +147,9 @@ void Tform2::buildUnitBox(bool own) {
         pic->setFrameShape(QFrame::Box);
         setColour(pic, QPalette::WindowText, QColor(0xD0, 0xD0, 0xD0));
         pic->setCursor(Qt::PointingHandCursor);
+        // Opaque, so the blinking marker over it repaints the picture alone
+        // and not the whole box beneath.
+        pic->setAutoFillBackground(true);
         pic->setAccessibleName((own ? QStringLiteral("あなたのキャラ%1") : QStringLiteral("相手のキャラ%1")).arg(p + 1));
         auto* l = make<QLabel>(labels[side][p], box);
         l->setGeometry(76, kUnitTops[p], own ? 90 : 86, 65);
