@@ -17,12 +17,10 @@ std::string duelRequestRefusal(const tmy& my, const Catalogue& cat) {
 RequestScreenTexts requestScreenTexts(int role) {
     if (role == kAcceptorRole) {
         return {"デュエルを受ける", "君の目に僕映る限り。",
-                "上記の言葉は、相手から【ゆこう、果ての先へ！】という言葉を申しこまれた時に、"
-                "デュエルを受諾する際に詠唱して下さい。"};
+                "上記の言葉は、相手から【ゆこう、果ての先へ！】という言葉を申しこまれた時に、デュエルを受諾する際に詠唱して下さい。"};
     }
     return {"デュエルを申しこむ", "ゆこう、果ての先へ！",
-            "２、相手から【君の目に僕映る限り。】という言葉が返って来ればスタートを、"
-            "返ってこなければキャンセルを押してください"};
+            "２、相手から【君の目に僕映る限り。】という言葉が返って来ればスタートを、返ってこなければキャンセルを押してください"};
 }
 
 void prepareDuelRequest(Duel& d, int role) {

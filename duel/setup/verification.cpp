@@ -97,10 +97,8 @@ void Button1Click(Duel& d) {
     d.pane.waitClick();
     if (d.pane.closed()) return;
     v.setText(Control::hint_l,
-              "【検証ＩＤ】を対戦相手に教えてください。それから、相手の【検証ＩＤ】を教えてもらい"
-              "【相手ＩＤ】欄に入力して下さい。準備が整ったら、ＯＫを押してください");
-    d.pane.addLine("\r※対戦相手から、相手の検証ＩＤを教えてもらい、相手ＩＤの欄に【数字部分】のみを"
-                   "コピー＆ペースしてください");
+              "【検証ＩＤ】を対戦相手に教えてください。それから、相手の【検証ＩＤ】を教えてもらい【相手ＩＤ】欄に入力して下さい。準備が整ったら、ＯＫを押してください");
+    d.pane.addLine("\r※対戦相手から、相手の検証ＩＤを教えてもらい、相手ＩＤの欄に【数字部分】のみをコピー＆ペースしてください");
     v.setVisible(Control::input_b, true);
     v.setText(Control::kensyou_l2, "");
     v.setVisible(Control::aite_l, true);
@@ -127,8 +125,7 @@ void input_bClick(Duel& d) {
     if (!verificationIdAccepted(typed, d.expectedId)) {
         d.sound.PlayWaveCh0("no.wav");
         d.pane.showLine("ＩＤが正しくありません");
-        d.pane.addLine("ＩＤが間違っているか、正しく入力されていない可能性があります。もう一度、"
-                       "対戦相手の戦士ナンバーを確認して下さい");
+        d.pane.addLine("ＩＤが間違っているか、正しく入力されていない可能性があります。もう一度、対戦相手の戦士ナンバーを確認して下さい");
         for (Control c : {Control::aite_l, Control::kensyou_lll2, Control::kensyou_l2, Control::input_b})
             v.setVisible(c, false);
         v.setVisible(Control::number_box, true);
