@@ -1,5 +1,6 @@
 #include "app/qt_dialogs.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QString>
 
@@ -22,8 +23,10 @@ void QtDialogs::information(const std::string& text) {
 }
 
 bool QtDialogs::yesNo(const std::string& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Ｔ．Ｌ．"), boxText(text),
+    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), boxText(text),
                     QMessageBox::Yes | QMessageBox::No, parent_);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -187,8 +187,10 @@ void QtDuelView::playAnimation(Animation a) {
 
 bool QtDuelView::askYesNo(const std::string& text) {
     if (hooks_.yesNo) return hooks_.yesNo(text);
-    QMessageBox box(QMessageBox::Question, window_->windowTitle(), labelText(text),
+    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), labelText(text),
                     QMessageBox::Yes | QMessageBox::No, window_);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
     return box.exec() == QMessageBox::Yes;
 }
 
