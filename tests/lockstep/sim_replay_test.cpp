@@ -1,6 +1,7 @@
 // The two-program simulator and the replay verifier, in process: duels from
 // seeds reach the game set in lock-step, a planted fault is caught where it
 // happens, and the chat log of either side replays to that side's own end.
+#include "duel/battle/battle_number.h"
 #include "duel/battle/game_end.h"
 #include "duel/battle/set_id.h"
 #include "tools/replay/replay.h"
@@ -89,14 +90,14 @@ TEST(Simulator, NamesTheSeedTurnAndNumberOfAPlantedDivergence) {
 // The lines a side's transcript shares with its replay: up to the end of the
 // duel's own rewards (the rewards draw from the player's own source), without
 // the replies to the choice of unit and target (a player may choose and then
-// pass; the number only says "pass").
+// pass; the number only says "pass") and to presses the window refused.
 std::vector<std::string> duelLines(const std::vector<Entry>& log) {
     std::vector<std::string> out;
     for (const Entry& e : log) {
         if (e.kind == Entry::Wait) continue;
         if (e.text == "あなたは全滅しました！！！" || e.text == "対戦相手は全滅しました！！！") break;
         if (e.text.starts_with("＜『") || e.text == "\r誰を攻撃しますか？攻撃するキャラを相手キャラから選択して下さい" ||
-            e.text == "\r何で攻撃しますか？")
+            e.text == "\r何で攻撃しますか？" || e.text.starts_with("そのキャラは") || e.text == kRefusedNumberText)
             continue;
         out.push_back((e.kind == Entry::Show ? "show " : "add ") + e.text);
     }
@@ -130,7 +131,12 @@ TEST(Replay, EitherSidesChatLogReplaysToThatSidesEnd) {
             const bool mutual = sideHpSum(want, Side::Own) <= 0 && sideHpSum(want, Side::Opponent) <= 0;
             EXPECT_EQ(replay.result(), std::string(mutual ? "mutual-" : "") + (side.my.last_won ? "won" : "lost"))
                 << where;
-            EXPECT_EQ(duelLines(replay.program().pane.log), duelLines(sim.transcript(role))) << where;
+            const auto said = duelLines(sim.transcript(role)), replayed = duelLines(replay.program().pane.log);
+            std::size_t i = 0;
+            while (i < replayed.size() && i < said.size() && replayed[i] == said[i]) ++i;
+            EXPECT_TRUE(i == replayed.size() && i == said.size())
+                << where << ": line " << i << " of " << said.size() << " replayed as \""
+                << (i < replayed.size() ? replayed[i] : "(end)") << "\", said \"" << (i < said.size() ? said[i] : "(end)") << "\"";
         }
     }
 }

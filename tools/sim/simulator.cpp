@@ -342,20 +342,34 @@ struct DuelSim::Impl {
     // the pass. Returns false (with the report) if the window refused.
     bool choose(std::uint64_t seed, Program& x) {
         Duel& d = x.duel;
-        std::vector<int> actors;
-        for (int k = 1; k <= 3; ++k) {
-            const tchar& u = d.unit(k);
-            if (!d.isAlive(k) || u.badStatus == status::kSleep || u.badStatus == status::kStone ||
-                u.badStatus == status::kJail || u.goodStatus == status::kBerserk)
-                continue;
-            actors.push_back(k);
+        // Now and then a player presses around first: on any own unit (the
+        // window refuses one that may not act), again on an own unit, on an
+        // enemy. A refused press changes nothing; the player goes on from
+        // whatever the accepted ones chose.
+        if (pick(8) == 0) {
+            chooseActingUnit(d, 1 + pick(3));
+            chooseActingUnit(d, 1 + pick(3));
+            if (pick(2) == 0) chooseTarget(d, 4 + pick(3));
         }
-        bool pass = actors.empty() || pick(14) == 0;
-        if (!pass) {
-            const int a = actors[static_cast<std::size_t>(pick(static_cast<int>(actors.size())))];
-            chooseActingUnit(d, a);
-            if (d.st.phase != phase::kChooseTarget)
-                return fail(seed, "the window refused its own unit " + std::to_string(a), "");
+        bool pass = false;
+        if (d.st.phase == phase::kChooseActor) {
+            std::vector<int> actors;
+            for (int k = 1; k <= 3; ++k) {
+                const tchar& u = d.unit(k);
+                if (!d.isAlive(k) || u.badStatus == status::kSleep || u.badStatus == status::kStone ||
+                    u.badStatus == status::kJail || u.goodStatus == status::kBerserk)
+                    continue;
+                actors.push_back(k);
+            }
+            pass = actors.empty() || pick(14) == 0;
+            if (!pass) {
+                const int a = actors[static_cast<std::size_t>(pick(static_cast<int>(actors.size())))];
+                chooseActingUnit(d, a);
+                if (d.st.phase != phase::kChooseTarget)
+                    return fail(seed, "the window refused its own unit " + std::to_string(a), "");
+            }
+        }
+        if (!pass && d.st.phase == phase::kChooseTarget) {
             std::vector<int> targets;
             for (int k = 4; k <= 6; ++k) {
                 if (d.isAlive(k)) targets.push_back(k);
@@ -363,6 +377,8 @@ struct DuelSim::Impl {
             if (targets.empty()) return fail(seed, "no living enemy on the acting side's turn", "");
             chooseTarget(d, targets[static_cast<std::size_t>(pick(static_cast<int>(targets.size())))]);
             if (d.st.phase != phase::kChooseSkill) return fail(seed, "the window refused a living target", "");
+        }
+        if (!pass) {
             std::vector<Control> shown;
             if (x.view.isVisible(Control::waza_box2)) {
                 for (const SkillButton& b : skillButtons()) {
@@ -505,6 +521,15 @@ struct DuelSim::Impl {
             const int turnBefore = x.duel.st.turn;
             ba_bClick(x.duel);
             if (x.duel.st.phase == phase::kChooseSkill) return fail(seed, "the acting program ran no battle phase", "");
+            if (pick(12) == 0) {
+                // A slip the window catches (the target digit 0 names no
+                // unit); the player then types the number again.
+                const std::string digits = senderNumber(x.duel.st).digits();
+                y.view.setText(Control::battle_num_l, digits.substr(0, 1) + "0" + digits.substr(2));
+                ba_bClick(y.duel);
+                if (y.duel.st.phase != phase::kOpponentTurn || y.duel.battleRunning)
+                    return fail(seed, "the receiving program took a number whose target digit is 0", "");
+            }
             y.view.setText(Control::battle_num_l, typedText);
             ba_bClick(y.duel);
             watchUpkeep = false;
