@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,38 @@ TEST(Replay, EitherSidesChatLogReplaysToThatSidesEnd) {
                 << (i < replayed.size() ? replayed[i] : "(end)") << "\", said \"" << (i < said.size() ? said[i] : "(end)") << "\"";
         }
     }
+}
+
+TEST(ReplayInput, ReadsTheFormsPlayersPaste) {
+    // A BOM, CRLF, comments, upper case, full-width digits and spaces, the
+    // shown warrior number, the pasted battle number in its brackets.
+    const std::string text =
+        "\xEF\xBB\xBF# from the chat\r\n"
+        "ROLE 4   # accepted\r\n"
+        "own 戦士No. 12 / 40 / 7 / 56 / -1\r\n"
+        "\r\n"
+        "opponent\t１５０　３/3 -1 ６７\r\n"
+        "【ターン1／ＢＮ：24100】\r\n"
+        "  ３６２２１  \r\n"
+        "ターン3/BN:15203";
+    ReplayInput in;
+    std::string error;
+    int line = -1;
+    ASSERT_TRUE(parseReplayInput(text, &in, &error, &line)) << error;
+    EXPECT_EQ(in.role, 4);
+    EXPECT_EQ(in.own.cards, (std::array<std::int32_t, 3>{12, 40, 7}));
+    EXPECT_EQ(in.own.icons, (std::array<std::int32_t, 2>{56, -1}));
+    EXPECT_EQ(in.opponent.cards, (std::array<std::int32_t, 3>{150, 3, 3}));
+    EXPECT_EQ(in.opponent.icons, (std::array<std::int32_t, 2>{-1, 67}));
+    ASSERT_EQ(in.battles.size(), 3u);
+    EXPECT_EQ(in.battles[0].number, "24100");
+    EXPECT_EQ(in.battles[0].turn, 1);
+    EXPECT_EQ(in.battles[0].line, 6);
+    EXPECT_EQ(in.battles[1].number, "36221");
+    EXPECT_FALSE(in.battles[1].turn.has_value());
+    EXPECT_EQ(in.battles[2].number, "15203");
+    EXPECT_EQ(in.battles[2].turn, 3);
+    EXPECT_EQ(in.battles[2].line, 8);
 }
 
 TEST(Replay, StopsAtTheFirstNumberTheWindowWouldRefuse) {
