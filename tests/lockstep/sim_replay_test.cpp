@@ -217,6 +217,30 @@ TEST(Replay, StopsAtTheFirstNumberTheWindowWouldRefuse) {
         EXPECT_NE(replay.refusal().find(c.reason), std::string::npos) << c.why << ": " << replay.refusal();
     }
 
+    // An own number whose skill the unit's window cannot have offered:
+    // 訓練生 (card 0) shows でこぴん only, never メテオ (94).
+    {
+        std::string head = "role 3\nown 0 0 0 -1 -1\nopponent 1 2 3 -1 -1\n";
+        ReplayInput probe;
+        ASSERT_TRUE(parseReplayInput(head, &probe, &error));
+        Replay first(catalogue(), 1);
+        ASSERT_TRUE(first.run(probe));
+        // When the opponent moves first, it passes.
+        if (first.program().duel.st.phase == phase::kOpponentTurn) head += "14702\n";
+        const int line = first.program().duel.st.phase == phase::kOpponentTurn ? 5 : 4;
+        for (const char* number : {"14100", "14904"}) {
+            ReplayInput in;
+            ASSERT_TRUE(parseReplayInput(head + number + "\n", &in, &error)) << error;
+            Replay replay(catalogue(), 1);
+            const bool offered = std::string(number) == "14100";
+            EXPECT_EQ(replay.run(in), offered) << number << ": " << replay.refusal();
+            if (!offered) {
+                EXPECT_EQ(replay.refusedLine(), line);
+                EXPECT_NE(replay.refusal().find("offers no メテオ"), std::string::npos) << replay.refusal();
+            }
+        }
+    }
+
     // A number after the game set.
     ReplayInput longer;
     ASSERT_TRUE(parseReplayInput(sim.chatLog(3) + "24100\n", &longer, &error));

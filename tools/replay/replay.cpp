@@ -28,26 +28,17 @@ const SkillButton* buttonForSkill(int skill) {
     return nullptr;
 }
 
-bool inRandomPool(Control c) {
-    for (int i = 0; i < kRandomButtonCount; ++i) {
-        if (randomPoolButton(i) == c) return true;
+// Whether the acting unit's window can have shown this button: it shows the
+// offer again under every draw its random part can make (0..24, the size of
+// the pool) and looks whether the button was among them.
+bool couldOffer(Program& p, Control button) {
+    for (int draw = 0; draw < kRandomButtonCount; ++draw) {
+        for (int k = 0; k < 3; ++k) p.random.force(draw);
+        showSkillButtons(p.duel);
+        p.random.clearForced();
+        if (p.view.isVisible(button)) return true;
     }
     return false;
-}
-
-// Whether the acting unit's window can have shown this button: its card's
-// buttons, any of m1..m25 where the offer is drawn at random, and the
-// buttons that icons and transformed names add.
-bool couldOffer(const Duel& d, int a, Control button) {
-    const tchar& u = d.unit(a);
-    if (button == Control::m44 && d.sideHas(Side::Own, 148)) return true;
-    if (u.name == "ゴッド" && (button == Control::m54 || button == Control::m2 || button == Control::m53)) return true;
-    if (u.name == "ハデス" && button == Control::m49) return true;
-    const bool randomOffer = cardHasRandomSkills(u.card) || d.sideHas(Side::Own, 80);
-    if (randomOffer && inRandomPool(button)) return true;
-    if (cardHasRandomSkills(u.card)) return false;
-    const std::vector<Control> fixed = buttonsOfCard(u.card);
-    return std::find(fixed.begin(), fixed.end(), button) != fixed.end();
 }
 
 // Position of unit k among the living units of its side (the pass draws it).
@@ -192,10 +183,10 @@ bool Replay::ownNumber(const ReplayBattleLine& b) {
             return refuse(b.line, "the target, the opponent's unit " + std::to_string(t - 3) + ", is dead");
         const SkillButton* button = buttonForSkill(skill);
         if (!button) return refuse(b.line, "no skill button has the number " + std::to_string(skill));
-        if (!couldOffer(d, a, button->button))
+        if (!couldOffer(p, button->button))
             return refuse(b.line, d.unit(a).name + " offers no " + std::string(button->caption));
-        // The offer of random buttons was drawn by the sender's own source;
-        // the replay shows the one that was pressed.
+        // The offer's random part was drawn by the sender's own source; the
+        // replay shows the button that was pressed.
         p.view.setVisible(button->button, true);
         p.random.force(digit);
         skillButtonClick(d, button->button);
