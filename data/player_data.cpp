@@ -141,9 +141,18 @@ bool ParseMyDat(const std::string& bytes, tmy& m, int* badLine, std::vector<int>
     // replaced so that no screen can read outside a table, and the record
     // then counts as damaged, as a wrong checksum would.
     std::vector<int> lines;
+    auto count = [&](std::int32_t& v, int line) {
+        if (v >= 0 && v <= kMaxLoadedCount) return;
+        v = v < 0 ? 0 : kMaxLoadedCount;
+        lines.push_back(line);
+    };
     if (m.money < 0) {
         m.money = 0;
         lines.push_back(5);
+    }
+    if (m.duels > kMaxLoadedCount) {
+        m.duels = kMaxLoadedCount;
+        lines.push_back(7);
     }
     for (int i = 0; i < kDeckSlots; ++i) {
         if (!isSlotValue(m.deck[i])) {
@@ -151,18 +160,8 @@ bool ParseMyDat(const std::string& bytes, tmy& m, int* badLine, std::vector<int>
             lines.push_back(14 + i);
         }
     }
-    for (int k = 0; k < kSavedCounts; ++k) {
-        if (m.card_count[k] < 0) {
-            m.card_count[k] = 0;
-            lines.push_back(24 + k);
-        }
-    }
-    for (int i = 0; i < kSavedCounts; ++i) {
-        if (m.icon_count[i] < 0) {
-            m.icon_count[i] = 0;
-            lines.push_back(301 + i);
-        }
-    }
+    for (int k = 0; k < kSavedCounts; ++k) count(m.card_count[k], 24 + k);
+    for (int i = 0; i < kSavedCounts; ++i) count(m.icon_count[i], 301 + i);
     if (!isSlotValue(m.icon_equip1)) {
         m.icon_equip1 = -1;
         lines.push_back(556);
@@ -183,9 +182,7 @@ bool ParseMyDat(const std::string& bytes, tmy& m, int* badLine, std::vector<int>
     return true;
 }
 
-namespace {
-
-bool readCardFile(const std::string& bytes, Catalogue& cat, int* badLine) {
+bool ParseCardDat(const std::string& bytes, Catalogue& cat, int* badLine) {
     FieldReader f(bytes);
     for (int k = 0; k < kFileRecords; ++k) {
         tcard& c = cat.cards[k];
@@ -194,11 +191,11 @@ bool readCardFile(const std::string& bytes, Catalogue& cat, int* badLine) {
         f.number(c.mp);
         f.number(c.rarity);
     }
-    if (f.failed()) *badLine = f.badLine();
+    if (f.failed() && badLine) *badLine = f.badLine();
     return !f.failed();
 }
 
-bool readIconFile(const std::string& bytes, Catalogue& cat, int* badLine) {
+bool ParseIconDat(const std::string& bytes, Catalogue& cat, int* badLine) {
     FieldReader f(bytes);
     for (int i = 0; i < kFileRecords; ++i) {
         ticon& c = cat.icons[i];
@@ -206,9 +203,11 @@ bool readIconFile(const std::string& bytes, Catalogue& cat, int* badLine) {
         f.string(c.description);
         f.number(c.price_level);
     }
-    if (f.failed()) *badLine = f.badLine();
+    if (f.failed() && badLine) *badLine = f.badLine();
     return !f.failed();
 }
+
+namespace {
 
 std::string badNumberMessage(const std::filesystem::path& p, int line) {
     return "入出力エラー: " + displayName(p) + " の " + std::to_string(line) +
@@ -265,12 +264,12 @@ LoadResult LoadData(GameData& g) {
     const auto cardPath = g.paths.dat("card.dat");
     auto cards = readWholeFile(cardPath, &err);
     if (!cards) return fail("入出力エラー: " + err.message);
-    if (!readCardFile(*cards, g.cat, &badLine)) return fail(badNumberMessage(cardPath, badLine));
+    if (!ParseCardDat(*cards, g.cat, &badLine)) return fail(badNumberMessage(cardPath, badLine));
 
     const auto iconPath = g.paths.dat("icon.dat");
     auto icons = readWholeFile(iconPath, &err);
     if (!icons) return fail("入出力エラー: " + err.message);
-    if (!readIconFile(*icons, g.cat, &badLine)) return fail(badNumberMessage(iconPath, badLine));
+    if (!ParseIconDat(*icons, g.cat, &badLine)) return fail(badNumberMessage(iconPath, badLine));
 
     g.cat.installBuiltins();
     return res;

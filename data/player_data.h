@@ -16,6 +16,9 @@ constexpr int kSavedCounts = 255;  // counts 0..254 are saved
 constexpr int kPassFlags = 21;     // pass_used 0..20; 0..19 saved
 constexpr int kSavedPassFlags = 20;
 constexpr int kMyDatLines = 557;
+// Counts and the duel total only ever grow by one at a time. A loaded value
+// above this cannot come from play, and it leaves room for every later +1.
+constexpr std::int32_t kMaxLoadedCount = 999'999'999;
 
 struct tmy {
     std::string reserved_text1, reserved_text2, reserved_text3, reserved_text4;
@@ -89,6 +92,11 @@ std::string BuildMyDat(tmy& m);
 // Parses my.dat bytes into m. Returns false on a malformed number (line in
 // *badLine); out-of-range values are replaced and listed.
 bool ParseMyDat(const std::string& bytes, tmy& m, int* badLine, std::vector<int>* outOfRange);
+
+// Parses card.dat / icon.dat bytes into records 0..254 of cat. Returns false
+// on a malformed number (line in *badLine); what was read before it stays.
+bool ParseCardDat(const std::string& bytes, Catalogue& cat, int* badLine);
+bool ParseIconDat(const std::string& bytes, Catalogue& cat, int* badLine);
 
 struct SaveResult {
     bool myDatWritten = false;

@@ -219,6 +219,7 @@ TEST_P(OutOfRange, IsReplacedAndCountsAsDamaged) {
     if (c.line == 556) got = g.my.icon_equip1;
     if (c.line == 557) got = g.my.icon_equip2;
     if (c.line == 5) got = g.my.money;
+    if (c.line == 7) got = g.my.duels;
     EXPECT_EQ(got, c.expectReplaced);
     // a save writes the safe values and the record is sound again
     EXPECT_TRUE(SaveData(g).myDatWritten);
@@ -229,7 +230,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, OutOfRange,
                          ::testing::Values(RangeCase{14, "300", -1}, RangeCase{15, "-7", -1},
                                            RangeCase{14 + 9, "255", -1}, RangeCase{556, "999", -1},
                                            RangeCase{557, "-2", -1}, RangeCase{30, "-1", 0},
-                                           RangeCase{400, "-5", 0}, RangeCase{5, "-10", 0}));
+                                           RangeCase{400, "-5", 0}, RangeCase{5, "-10", 0},
+                                           // no room left for one more copy or duel
+                                           RangeCase{30, "2147483647", kMaxLoadedCount},
+                                           RangeCase{400, "1000000000", kMaxLoadedCount},
+                                           RangeCase{7, "2147483647", kMaxLoadedCount}));
 
 TEST_F(SaveDataTest, AReadOnlyRecordFileStillSavesTheData) {
     ASSERT_TRUE(LoadData(g).ok);
