@@ -3,6 +3,7 @@
 #include "data/text_file.h"
 
 #include <system_error>
+#include <utility>
 
 namespace kolmar::tools {
 
@@ -16,52 +17,23 @@ std::filesystem::path programFolder() {
     return exe.parent_path();
 }
 
-namespace {
-
-// The records 0..254 of one catalogue file, read as the game reads them.
-bool readRecords(const std::filesystem::path& file,
-                 const std::function<void(int, TextReader&, bool&)>& record, std::string* error) {
-    FileError err;
-    auto bytes = readWholeFile(file, &err);
-    if (!bytes) {
-        *error = file.string() + ": " + err.message;
-        return false;
-    }
-    TextReader r(std::move(*bytes));
-    for (int k = 0; k < kFileRecords; ++k) {
-        bool ok = true;
-        record(k, r, ok);
-        if (!ok) {
-            *error = file.string() + ": line " + std::to_string(r.lastLine()) + " is not a number";
+bool loadCatalogue(const std::filesystem::path& root, Catalogue& cat, std::string* error) {
+    using Parser = bool (*)(const std::string&, Catalogue&, int*);
+    const std::pair<const char*, Parser> files[] = {{"card.dat", ParseCardDat}, {"icon.dat", ParseIconDat}};
+    for (const auto& [name, parse] : files) {
+        const std::filesystem::path file = root / "dat" / name;
+        FileError err;
+        auto bytes = readWholeFile(file, &err);
+        if (!bytes) {
+            *error = file.string() + ": " + err.message;
+            return false;
+        }
+        int badLine = 0;
+        if (!parse(*bytes, cat, &badLine)) {
+            *error = file.string() + ": line " + std::to_string(badLine) + " is not a number";
             return false;
         }
     }
-    return true;
-}
-
-bool number(TextReader& r, std::int32_t& field) {
-    auto v = r.readNumber();
-    if (!v) return false;
-    field = *v;
-    return true;
-}
-
-}  // namespace
-
-bool loadCatalogue(const std::filesystem::path& root, Catalogue& cat, std::string* error) {
-    const bool cards = readRecords(root / "dat" / "card.dat", [&](int k, TextReader& r, bool& ok) {
-        tcard& c = cat.cards[static_cast<std::size_t>(k)];
-        c.name = r.readString();
-        ok = number(r, c.hp) && number(r, c.mp) && number(r, c.rarity);
-    }, error);
-    if (!cards) return false;
-    const bool icons = readRecords(root / "dat" / "icon.dat", [&](int i, TextReader& r, bool& ok) {
-        ticon& c = cat.icons[static_cast<std::size_t>(i)];
-        c.name = r.readString();
-        c.description = r.readString();
-        ok = number(r, c.price_level);
-    }, error);
-    if (!icons) return false;
     cat.installBuiltins();
     return true;
 }
