@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkUnits(d);
         const std::string entry(lines[next]);
         // The own side passes until the opponent is to move (or the duel ends).
-        for (int own = 0; own < 4 && d.st.phase == phase::kChooseActor; ++own) {
+        for (int passes = 0; passes < 4 && d.st.phase == phase::kChooseActor; ++passes) {
             passTurn(d);
             ba_bClick(d);
         }
