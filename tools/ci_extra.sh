@@ -38,18 +38,8 @@ if [ "${KOLMAR_SKIP_SANITIZE:-0}" != 1 ]; then
   if ! ctest --test-dir "$san" --output-on-failure -j "$jobs" 2>&1 | tee "$log"; then
     if grep -q -E 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|UndefinedBehavior|Leak)Sanitizer' "$log"; then
       echo "A sanitizer reported an error (see above)."
-      failed+=("sanitizer test suite")
-    else
-      # Nothing the sanitizers found: a test that leans on timing may have
-      # lost its race on the slower build. Once more, and say so.
-      echo "Failures without a sanitizer report; running them once more."
-      if ctest --test-dir "$san" --rerun-failed --output-on-failure 2>&1 | tee -a "$log"; then
-        echo "WARNING: passed on the second run (timing under the sanitizers):"
-        grep -E '^\s+[0-9]+ - ' "$log" | sort -u
-      else
-        failed+=("sanitizer test suite")
-      fi
     fi
+    failed+=("sanitizer test suite")
   fi
 fi
 

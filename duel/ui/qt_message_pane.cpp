@@ -117,6 +117,7 @@ void QtMessagePane::reveal(const std::string& old, const std::string& text) {
 void QtMessagePane::stepMarker() {
     const MarkerRow& row = kMarkerRows[markerStep_++ % 8];
     marker_->place(row.size, row.left, row.top);
+    if (onMarkerStep) onMarkerStep(row.size, QPoint(row.left, row.top));
 }
 
 void QtMessagePane::waitClick() {
@@ -136,7 +137,8 @@ void QtMessagePane::waitClick() {
             loop.quit();
             return;
         }
-        stepMarker();
+        // Only the innermost wait pulses; an outer one is suspended under it.
+        if (waits_.back() == &loop) stepMarker();
     });
     waits_.push_back(&loop);
     pulse.start();

@@ -73,6 +73,8 @@ public:
 
     // Told every message as it starts (a transcript of the duel).
     std::function<void(const std::string& text)> onText;
+    // Told every pulse step of the wait marker (font size, top-left corner).
+    std::function<void(int size, QPoint corner)> onMarkerStep;
 
     struct MarkerRow {
         int size, left, top;

@@ -293,41 +293,39 @@ TEST_F(DuelWindow, MarkerPulsesAndAClickEndsEveryWait) {
     window().show();
     QtMessagePane& pane = window().pane();
     QWidget* marker = window().control(Control::click_l);
+    // Every pulse step as the pane makes it, however busy the machine is:
+    // three steps of the outer wait, then a wait inside it, which pulses from
+    // its first step and is ended with the outer one by a single click.
     std::vector<std::pair<int, QPoint>> seen;
-    QTimer sampler;
-    sampler.setInterval(1);
-    QObject::connect(&sampler, &QTimer::timeout, [&] {
-        const std::pair<int, QPoint> now{pane.markerFontSize(), pane.markerCorner()};
-        if (marker->isVisible() && (seen.empty() || seen.back() != now)) seen.push_back(now);
-    });
-    sampler.start();
     bool innerDone = false;
-    // A wait inside a wait: one click ends both.
-    QTimer::singleShot(60, [&] {
-        pane.waitClick();
-        innerDone = true;
-    });
-    QTimer::singleShot(200, [&] { press(window().control(Control::moji_l)); });
+    pane.onMarkerStep = [&](int size, QPoint corner) {
+        EXPECT_TRUE(marker->isVisible());
+        seen.emplace_back(size, corner);
+        if (seen.size() == 3) {
+            QTimer::singleShot(0, [&] {
+                pane.waitClick();
+                innerDone = true;
+            });
+        }
+        if (seen.size() == 3 + 10) QTimer::singleShot(0, [&] { press(window().control(Control::moji_l)); });
+    };
     sound_->calls.clear();
     pane.waitClick();
-    sampler.stop();
+    pane.onMarkerStep = nullptr;
     EXPECT_TRUE(innerDone);
     EXPECT_FALSE(marker->isVisible());
     EXPECT_EQ(pane.waitFlag(), wait_flag::kIdle);
     ASSERT_EQ(sound_->calls.size(), 1u);
     EXPECT_EQ(sound_->calls[0].second, "1.wav");
     EXPECT_TRUE(sound_->calls[0].first == 2 || sound_->calls[0].first == 3);
-    // 13, 15, 17, 19, 21, 19, 17, 15, 13 ... with their places.
-    ASSERT_GE(seen.size(), 10u);
-    std::size_t first = 0;
-    while (first < seen.size() && seen[first].first != 13) ++first;
-    ASSERT_LT(first + 9, seen.size());
-    const int sizes[] = {13, 15, 17, 19, 21, 19, 17, 15, 13};
-    const QPoint places[] = {{12, 388}, {10, 387}, {8, 386}, {6, 385}, {4, 384},
-                             {6, 385},  {8, 386},  {10, 387}, {12, 388}};
-    for (int i = 0; i < 9; ++i) {
-        EXPECT_EQ(seen[first + static_cast<std::size_t>(i)].first, sizes[i]) << i;
-        EXPECT_EQ(seen[first + static_cast<std::size_t>(i)].second, places[i]) << i;
+    // 13, 15, 17 (outer) then 13, 15, 17, 19, 21, 19, 17, 15, 13 (inner).
+    ASSERT_GE(seen.size(), 12u);
+    const int sizes[] = {13, 15, 17, 13, 15, 17, 19, 21, 19, 17, 15, 13};
+    const QPoint places[] = {{12, 388}, {10, 387}, {8, 386}, {12, 388}, {10, 387}, {8, 386},
+                             {6, 385},  {4, 384},  {6, 385}, {8, 386},  {10, 387}, {12, 388}};
+    for (std::size_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(seen[i].first, sizes[i]) << i;
+        EXPECT_EQ(seen[i].second, places[i]) << i;
     }
 
     // A click with no wait running plays nothing and leaves the flag idle.
