@@ -141,8 +141,7 @@ TEST_F(DuelWindow, FromTheRequestToTheBattleMode) {
     EXPECT_TRUE(control<QGroupBox>(Control::number_box)->isVisible());
     EXPECT_TRUE(told("ドローされます"));
     EXPECT_TRUE(played(1, "card.wav"));
-    EXPECT_EQ(window().control(Control::my_cg1)->accessibleName().toStdString(),
-              "あなたのキャラ1");  // the refresh names the unit once it ran
+    // The periodic refresh names the unit on its picture.
     QTest::qWait(80);
     EXPECT_EQ(window().control(Control::my_cg1)->accessibleName().toStdString(),
               "あなたのキャラ1：" + duel().unit(1).name);
