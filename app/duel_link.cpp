@@ -35,28 +35,39 @@ void MainWindowDuelHost::quitProgram() {
 }
 
 DuelLink::DuelLink(TForm1& form1, Dialogs& dialogs, bool realDialogs)
-    : form1_(form1), dialogs_(dialogs), host_(form1) {
+    : form1_(form1), dialogs_(dialogs), realDialogs_(realDialogs), host_(form1) {
+    form1.onDuelButton = [this](int role) { requestDuel(role); };
+    form1.onRankText = [this](const std::string& text) {
+        if (box_) box_->setRankText(text);
+    };
+}
+
+Tform2& DuelLink::window() {
+    if (window_) return *window_;
     Tform2Services s;
-    s.my = &form1.my();
-    s.cat = &form1.cat();
-    s.sound = &form1.sound();
-    s.random = &form1.random();
+    s.my = &form1_.my();
+    s.cat = &form1_.cat();
+    s.sound = &form1_.sound();
+    s.random = &form1_.random();
     s.host = &host_;
-    s.root = form1.data().paths.root;
-    s.chatAddress = form1.settings().value("chat", "url");
-    if (!realDialogs) {
+    s.root = form1_.data().paths.root;
+    s.chatAddress = form1_.settings().value("chat", "url");
+    if (!realDialogs_) {
         s.yesNo = [this](const std::string& t) { return dialogs_.yesNo(t); };
         s.notice = [this](const std::string& t) { dialogs_.information(t); };
     }
     window_ = std::make_unique<Tform2>(s);
     host_.setDuelWindow(window_.get());
+    return *window_;
+}
 
-    box_ = new DuelRequestBox(&form1);
-    form1.installBox(MainBox::Duel, box_);
+DuelRequestBox& DuelLink::requestBox() {
+    if (box_) return *box_;
+    box_ = new DuelRequestBox(&form1_);
+    form1_.installBox(MainBox::Duel, box_);
     QObject::connect(box_->startButton(), &QPushButton::clicked, box_, [this] { start(); });
     QObject::connect(box_->cancelButton(), &QPushButton::clicked, box_, [this] { cancel(); });
-    form1.onDuelButton = [this](int role) { requestDuel(role); };
-    form1.onRankText = [this](const std::string& text) { box_->setRankText(text); };
+    return *box_;
 }
 
 DuelLink::~DuelLink() {
@@ -72,24 +83,25 @@ void DuelLink::requestDuel(int role) {
         return;
     }
     const RequestScreenTexts t = requestScreenTexts(role);
-    box_->explanation()->setText(QString::fromUtf8(t.explanation));
+    DuelRequestBox& box = requestBox();
+    box.explanation()->setText(QString::fromUtf8(t.explanation));
     form1_.sound().PlayWaveCh0("2.wav");
     form1_.showBox(MainBox::Duel);
-    box_->setRole(role);
-    box_->setRankText(form1_.updateRank());
-    prepareDuelRequest(window_->duel(), role);
+    box.setRole(role);
+    box.setRankText(form1_.updateRank());
+    prepareDuelRequest(window().duel(), role);
 }
 
 void DuelLink::start() {
     form1_.sound().PlayWaveCh0("d.wav");
-    box_->hide();
+    requestBox().hide();
     form1_.hide();
-    window_->startDuelSetup();
+    window().startDuelSetup();
 }
 
 void DuelLink::cancel() {
     form1_.sound().PlayWaveCh0("no.wav");
-    box_->hide();
+    requestBox().hide();
     form1_.showBox(MainBox::Start);
 }
 

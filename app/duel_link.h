@@ -43,8 +43,9 @@ public:
     DuelLink(TForm1& form1, Dialogs& dialogs, bool realDialogs);
     ~DuelLink();
 
-    Tform2& window() { return *window_; }
-    DuelRequestBox& requestBox() { return *box_; }
+    // Both are built on first use: a start-up shows neither.
+    Tform2& window();
+    DuelRequestBox& requestBox();
     MainWindowDuelHost& host() { return host_; }
 
     // START's "デュエルを申しこむ" (3) and "デュエルを受ける" (4).
@@ -55,6 +56,7 @@ public:
 private:
     TForm1& form1_;
     Dialogs& dialogs_;
+    bool realDialogs_;
     MainWindowDuelHost host_;
     std::unique_ptr<Tform2> window_;
     DuelRequestBox* box_ = nullptr;  // owned by the main window

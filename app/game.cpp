@@ -5,6 +5,9 @@
 #include "collection/collection_screen.h"
 #include "sound/sdl_sound_service.h"
 
+#include <QEvent>
+#include <QTimer>
+
 #include <chrono>
 
 namespace kolmar {
@@ -15,8 +18,13 @@ Game::Game(GameOptions o) {
     data_.paths.root = o.root;
     settings_.load(data_.paths.dat("kolmar.defaults.ini"));
     settings_.load(data_.paths.dat("kolmar.ini"));  // the player's own, if any
-    sound_ = o.sound ? std::move(o.sound)
-                     : std::unique_ptr<SoundService>(new SdlSoundService(data_.paths.root / "dat"));
+    if (o.sound) {
+        sound_ = std::move(o.sound);
+    } else {
+        auto sdl = std::make_unique<SdlSoundService>(data_.paths.root / "dat", true);
+        sdl_ = sdl.get();
+        sound_ = std::move(sdl);
+    }
     QtDialogs* qtDialogs = nullptr;
     if (o.dialogs) {
         dialogs_ = std::move(o.dialogs);
@@ -48,6 +56,34 @@ void Game::wire() {
                                        dynamic_cast<QtDialogs*>(dialogs_.get()) != nullptr);
 }
 
-void Game::show() { form1_->show(); }
+namespace {
+
+// Opens the audio device once the main window first paints.
+class StartAudioOnPaint : public QObject {
+public:
+    StartAudioOnPaint(QObject* parent, SdlSoundService* sdl) : QObject(parent), sdl_(sdl) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && sdl_) {
+            sdl_->startDevice();
+            sdl_ = nullptr;
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    SdlSoundService* sdl_;
+};
+
+}  // namespace
+
+void Game::show() {
+    if (sdl_) {
+        form1_->installEventFilter(new StartAudioOnPaint(form1_.get(), sdl_));
+        // Should no paint come (a minimised start), the music still begins.
+        QTimer::singleShot(1000, form1_.get(), [sdl = sdl_] { sdl->startDevice(); });
+    }
+    form1_->show();
+}
 
 }  // namespace kolmar

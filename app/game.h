@@ -15,6 +15,7 @@
 namespace kolmar {
 
 class QtDialogs;
+class SdlSoundService;
 class DuelLink;
 
 struct GameOptions {
@@ -48,6 +49,7 @@ private:
     GameData data_;
     Settings settings_;
     std::unique_ptr<SoundService> sound_;
+    SdlSoundService* sdl_ = nullptr;  // sound_ when it is the real mixer
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<RandomSource> random_;
     std::unique_ptr<TForm1> form1_;

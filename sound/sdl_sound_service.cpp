@@ -1,7 +1,6 @@
 #include "sdl_sound_service.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "sound/sdl_api.h"
 
 #include <atomic>
 #include <chrono>
@@ -21,9 +20,18 @@ const char* const kSoundFonts[] = {
 
 }  // namespace
 
-SdlSoundService::SdlSoundService(std::filesystem::path datFolder) : dat_(std::move(datFolder)) {
+SdlSoundService::SdlSoundService(std::filesystem::path datFolder, bool deferDevice)
+    : dat_(std::move(datFolder)), deviceWanted_(!deferDevice) {
     g_instance.store(this);
     worker_ = std::thread([this] { run(); });
+}
+
+void SdlSoundService::startDevice() {
+    {
+        std::lock_guard<std::mutex> lock(mu_);
+        deviceWanted_ = true;
+    }
+    cv_.notify_all();
 }
 
 SdlSoundService::~SdlSoundService() {
@@ -67,11 +75,11 @@ bool SdlSoundService::audioOpen() const {
 // The mixer's own lock is taken inside Mix_*; never hold mu_ across those
 // calls, or the finished callback (which takes mu_) could deadlock.
 bool SdlSoundService::musicPlaying() const {
-    return audioOpen() && Mix_PlayingMusic() != 0;
+    return audioOpen() && sdl_->Mix_PlayingMusic() != 0;
 }
 
 bool SdlSoundService::channelBusy(int channel) const {
-    return audioOpen() && channel >= 0 && channel < 4 && Mix_Playing(channel) != 0;
+    return audioOpen() && channel >= 0 && channel < 4 && sdl_->Mix_Playing(channel) != 0;
 }
 
 bool SdlSoundService::waitUntilIdle(int timeoutMs) {
@@ -92,20 +100,25 @@ void SdlSoundService::channelFinished(int channel) {
 }
 
 void SdlSoundService::openAudio() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    sdl_ = loadSdlApi();
+    if (!sdl_) return;
+    if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     for (const char* sf : kSoundFonts) {
         if (std::filesystem::exists(sf)) {
-            Mix_SetSoundFonts(sf);
+            sdl_->Mix_SetSoundFonts(sf);
             break;
         }
     }
-    Mix_Init(MIX_INIT_MID);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl_->Mix_Init(MIX_INIT_MID);
+    if (sdl_->Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        sdl_->QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
-    Mix_AllocateChannels(4);
-    Mix_ChannelFinished(&SdlSoundService::channelFinished);
+    sdl_->Mix_AllocateChannels(4);
+    // The synthesised pieces run hot; a little below full keeps them clear of
+    // clipping and lets the effects stand out.
+    sdl_->Mix_VolumeMusic(MIX_MAX_VOLUME * 3 / 4);
+    sdl_->Mix_ChannelFinished(&SdlSoundService::channelFinished);
     std::lock_guard<std::mutex> lock(mu_);
     open_ = true;
 }
@@ -116,7 +129,7 @@ void* SdlSoundService::chunk(const std::string& file) {
     }
     // Names come from the program itself; still, a name may not leave dat/.
     if (file.find('/') != std::string::npos || file.find('\\') != std::string::npos) return nullptr;
-    Mix_Chunk* c = Mix_LoadWAV((dat_ / file).c_str());
+    Mix_Chunk* c = sdl_->Mix_LoadWAV_RW(sdl_->RWFromFile((dat_ / file).c_str(), "rb"), 1);
     if (c) chunks_.emplace_back(file, c);
     return c;
 }
@@ -132,26 +145,26 @@ void SdlSoundService::handle(const Command& c) {
         return;
     }
     if (c.file == "not") {
-        Mix_HaltMusic();
+        sdl_->Mix_HaltMusic();
         if (music_) {
-            Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+            sdl_->Mix_FreeMusic(static_cast<Mix_Music*>(music_));
             music_ = nullptr;
         }
         return;
     }
     if (c.file.find('/') != std::string::npos || c.file.find('\\') != std::string::npos) return;
-    Mix_HaltMusic();
+    sdl_->Mix_HaltMusic();
     if (music_) {
-        Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+        sdl_->Mix_FreeMusic(static_cast<Mix_Music*>(music_));
         music_ = nullptr;
     }
-    Mix_Music* m = Mix_LoadMUS((dat_ / c.file).c_str());
+    Mix_Music* m = sdl_->Mix_LoadMUS((dat_ / c.file).c_str());
     if (!m) return;
     music_ = m;
     // -1: the piece starts again each time it reaches its end.
-    if (Mix_PlayMusic(m, -1) == 0) {
+    if (sdl_->Mix_PlayMusic(m, -1) == 0) {
         std::lock_guard<std::mutex> lock(mu_);
-        history_.push_back({-1, c.file, SDL_GetTicks()});
+        history_.push_back({-1, c.file, sdl_->GetTicks()});
     }
 }
 
@@ -162,15 +175,21 @@ void SdlSoundService::startQueued() {
         std::string name = pendingNames_[ch].front();
         queue_[ch].pop_front();
         pendingNames_[ch].pop_front();
-        if (Mix_PlayChannel(ch, w, 0) == ch) {
+        if (sdl_->Mix_PlayChannelTimed(ch, w, 0, -1) == ch) {
             playing_[ch] = true;
             std::lock_guard<std::mutex> lock(mu_);
-            history_.push_back({ch, name, SDL_GetTicks()});
+            history_.push_back({ch, name, sdl_->GetTicks()});
         }
     }
 }
 
 void SdlSoundService::run() {
+    {
+        // Calls made before the device opens wait in the queue.
+        std::unique_lock<std::mutex> lock(mu_);
+        cv_.wait(lock, [this] { return deviceWanted_ || stop_; });
+        if (stop_) return;
+    }
     openAudio();
     bool open;
     {
@@ -206,14 +225,14 @@ void SdlSoundService::run() {
     }
     lock.unlock();
     if (open) {
-        Mix_ChannelFinished(nullptr);
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        if (music_) Mix_FreeMusic(static_cast<Mix_Music*>(music_));
-        for (auto& entry : chunks_) Mix_FreeChunk(static_cast<Mix_Chunk*>(entry.second));
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl_->Mix_ChannelFinished(nullptr);
+        sdl_->Mix_HaltChannel(-1);
+        sdl_->Mix_HaltMusic();
+        if (music_) sdl_->Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+        for (auto& entry : chunks_) sdl_->Mix_FreeChunk(static_cast<Mix_Chunk*>(entry.second));
+        sdl_->Mix_CloseAudio();
+        sdl_->Mix_Quit();
+        sdl_->QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
 

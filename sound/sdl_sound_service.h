@@ -14,11 +14,17 @@
 
 namespace kolmar {
 
+struct SdlApi;
+
 class SdlSoundService final : public SoundService {
 public:
     // datFolder holds the waves and pieces. The audio device opens on a
-    // thread of its own, so the first window need not wait for it.
-    explicit SdlSoundService(std::filesystem::path datFolder);
+    // thread of its own, so the first window need not wait for it; with
+    // deferDevice it opens only at startDevice() (the game calls it once its
+    // first window is on screen: loading the audio libraries beside the
+    // window's own start-up would slow both).
+    explicit SdlSoundService(std::filesystem::path datFolder, bool deferDevice = false);
+    void startDevice();
     ~SdlSoundService() override;
     SdlSoundService(const SdlSoundService&) = delete;
     SdlSoundService& operator=(const SdlSoundService&) = delete;
@@ -58,10 +64,13 @@ private:
     std::condition_variable idleCv_;
     std::deque<Command> commands_;
     bool stop_ = false;
+    bool deviceWanted_ = true;
     bool busy_ = false;
     bool open_ = false;
     bool finishedFlag_[4] = {false, false, false, false};
     std::vector<Started> history_;
+
+    const SdlApi* sdl_ = nullptr;  // set before open_, then fixed
 
     // Worker-thread state only.
     std::deque<void*> queue_[4];
