@@ -1,5 +1,6 @@
 #include "duel/battle/battle_number.h"
 
+#include "data/text_fold.h"
 #include "duel/battle/duel.h"
 
 #include <cstdint>
@@ -43,31 +44,6 @@ bool endsWith(std::string_view s, std::string_view p) {
     return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;
 }
 
-// Full-width ASCII forms (U+FF01..U+FF5E) become their ASCII letters and the
-// ideographic space a plain space; everything else is kept as it is.
-std::string narrow(std::string_view in) {
-    std::string out;
-    out.reserve(in.size());
-    for (std::size_t i = 0; i < in.size();) {
-        auto b = [&](std::size_t k) { return static_cast<unsigned char>(in[i + k]); };
-        if (i + 2 < in.size() && b(0) == 0xEF && (b(1) == 0xBC || b(1) == 0xBD)) {
-            std::uint32_t cp = 0xF000u | (static_cast<std::uint32_t>(b(1) & 0x3F) << 6) | (b(2) & 0x3Fu);
-            if (cp >= 0xFF01 && cp <= 0xFF5E) {
-                out.push_back(static_cast<char>(cp - 0xFEE0));
-                i += 3;
-                continue;
-            }
-        }
-        if (i + 2 < in.size() && b(0) == 0xE3 && b(1) == 0x80 && b(2) == 0x80) {
-            out.push_back(' ');
-            i += 3;
-            continue;
-        }
-        out.push_back(in[i]);
-        ++i;
-    }
-    return out;
-}
 
 bool skipLiteral(std::string_view& s, std::string_view lit, bool ignoreCase = false) {
     s = trim(s);
@@ -94,7 +70,7 @@ bool isInteger(std::string_view s) {
 
 BattleNumberEntry parseBattleNumberEntry(std::string_view text) {
     BattleNumberEntry e;
-    std::string narrowed = narrow(text);
+    std::string narrowed = narrowFullWidth(text);
     std::string_view s = trim(narrowed);
     if (startsWith(s, "【") && endsWith(s, "】")) {
         s.remove_prefix(std::string_view("【").size());

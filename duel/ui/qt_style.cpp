@@ -1,5 +1,7 @@
 #include "duel/ui/qt_style.h"
 
+#include "app/ui_style.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QStringList>
@@ -8,16 +10,7 @@
 
 namespace kolmar {
 
-QFont duelFont(int pixelSize, bool bold, bool italic) {
-    QFont f;
-    f.setFamilies(QStringList{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                              QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"),
-                              QStringLiteral("Noto Sans CJK JP")});
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    f.setItalic(italic);
-    return f;
-}
+QFont duelFont(int pixelSize, bool bold, bool italic) { return gameFont(pixelSize, bold, italic); }
 
 QString labelText(const std::string& s) {
     QString q = QString::fromStdString(s);

@@ -1,5 +1,6 @@
 #include "tools/replay/replay_input.h"
 
+#include "data/text_fold.h"
 #include "duel/battle/battle_number.h"
 
 #include <cstdint>
@@ -10,31 +11,6 @@ namespace {
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Full-width ASCII forms become ASCII, the ideographic space a blank.
-std::string narrow(std::string_view in) {
-    std::string out;
-    out.reserve(in.size());
-    for (std::size_t i = 0; i < in.size();) {
-        const auto b = [&](std::size_t k) { return static_cast<unsigned char>(in[i + k]); };
-        if (i + 2 < in.size() && b(0) == 0xEF && (b(1) == 0xBC || b(1) == 0xBD) && b(2) >= 0x80 &&
-            b(2) <= 0xBF) {
-            const std::uint32_t cp = 0xF000u | (static_cast<std::uint32_t>(b(1) & 0x3F) << 6) | (b(2) & 0x3Fu);
-            if (cp >= 0xFF01 && cp <= 0xFF5E) {
-                out.push_back(static_cast<char>(cp - 0xFEE0));
-                i += 3;
-                continue;
-            }
-        }
-        if (i + 2 < in.size() && b(0) == 0xE3 && b(1) == 0x80 && b(2) == 0x80) {
-            out.push_back(' ');
-            i += 3;
-            continue;
-        }
-        out.push_back(in[i]);
-        ++i;
-    }
-    return out;
-}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -88,7 +64,7 @@ std::string keyword(std::string_view line, std::string_view* rest) {
 }  // namespace
 
 bool parseWarriorNumber(std::string_view text, PartyNumbers* out, std::string* error) {
-    const std::string narrowed = narrow(text);
+    const std::string narrowed = narrowFullWidth(text);
     std::string_view s = trim(narrowed);
     if (skipPrefix(s, "戦士")) {
         s = trim(s);
@@ -158,7 +134,7 @@ bool parseReplayInput(std::string_view text, ReplayInput* out, std::string* erro
         pos = end + 1;
         ++lineNo;
         if (const std::size_t hash = raw.find('#'); hash != std::string_view::npos) raw = raw.substr(0, hash);
-        const std::string narrowed = narrow(raw);
+        const std::string narrowed = narrowFullWidth(raw);
         const std::string_view line = trim(narrowed);
         if (line.empty()) continue;
 
