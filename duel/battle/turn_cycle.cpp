@@ -90,6 +90,23 @@ bool countTurn(Duel& d) {
     return true;
 }
 
+// A berserk or confused unit k strikes `target` for `damage`, or stares into
+// space when the target is dead.
+void strikeOrStare(Duel& d, int k, int target, std::int32_t damage) {
+    std::string text;
+    if (d.isAlive(target)) {
+        d.flashUnit(target, FlashColour::Red);
+        tchar& t = d.unit(target);
+        t.hp = clamped(wrapSub(t.hp, damage));
+        d.sound.PlayWaveCh1("punch.wav");
+        text = t.name + "に攻撃し、" + std::to_string(damage) + "ダメージを与えた";
+    } else {
+        text = d.unit(k).name + "はボーッとしている";
+    }
+    d.pane.addLine(text);
+    d.pane.waitClick();
+}
+
 // Berserk: strikes the other side, the unit chosen by the random digit.
 void berserk(Duel& d, int k) {
     tchar& u = d.unit(k);
@@ -105,19 +122,7 @@ void berserk(Duel& d, int k) {
         p = (p + 1) % 3;
         target = unitAt(other, p);
     }
-    std::string text;
-    if (d.isAlive(target)) {
-        d.flashUnit(target, FlashColour::Red);
-        const int damage = wrapAdd(u.hp, 1);
-        tchar& t = d.unit(target);
-        t.hp = clamped(wrapSub(t.hp, damage));
-        d.sound.PlayWaveCh1("punch.wav");
-        text = t.name + "に攻撃し、" + std::to_string(damage) + "ダメージを与えた";
-    } else {
-        text = u.name + "はボーッとしている";
-    }
-    d.pane.addLine(text);
-    d.pane.waitClick();
+    strikeOrStare(d, k, target, wrapAdd(u.hp, 1));
 }
 
 // Confusion: strikes the next ally of its own side.
@@ -127,22 +132,8 @@ void confusion(Duel& d, int k) {
     d.pane.showLine(u.name + "は混乱している");
     d.pane.waitClick();
     if (d.pane.closed()) return;
-    const Side own = Duel::sideOf(k);
     const int p = (k - 1) % 3;
-    const int target = unitAt(own, (p + 1) % 3);
-    std::string text;
-    if (d.isAlive(target)) {
-        d.flashUnit(target, FlashColour::Red);
-        const int damage = u.hp / 2 + 1;
-        tchar& t = d.unit(target);
-        t.hp = clamped(wrapSub(t.hp, damage));
-        d.sound.PlayWaveCh1("punch.wav");
-        text = t.name + "に攻撃し、" + std::to_string(damage) + "ダメージを与えた";
-    } else {
-        text = u.name + "はボーッとしている";
-    }
-    d.pane.addLine(text);
-    d.pane.waitClick();
+    strikeOrStare(d, k, unitAt(Duel::sideOf(k), (p + 1) % 3), u.hp / 2 + 1);
 }
 
 // The bad status of one unit after its side's battle phase.
