@@ -1,5 +1,6 @@
 #include "duel/battle/duel_settlement.h"
 
+#include "duel/battle/battle_modes.h"
 #include "duel/battle/card_return.h"
 #include "duel/battle/ending_box.h"
 #include "duel/battle/game_end.h"
@@ -14,12 +15,6 @@
 namespace kolmar {
 namespace {
 
-constexpr int kHellBattle = 1;
-constexpr int kLuckyBattle = 2;
-constexpr int kLostBattle = 3;
-constexpr int kDarkBattle = 5;
-constexpr int kGoldenBattle = 7;
-constexpr int kLoserBattle = 8;
 
 constexpr int kIconProtector = 146;  // ｱｲｺﾝﾌﾟﾛﾃｸﾀｰ
 constexpr int kLoserCard = 101;      // 【敗者】, at the 100th loss
@@ -92,7 +87,7 @@ void lossGifts(Duel& d, Script& s, bool mutual) {
             s.wait();
         }
     }
-    if (d.st.mode == kLoserBattle && !mutual) {
+    if (d.st.mode == battle_mode::kLoser && !mutual) {
         const int x = d.random.below(10) + 21;
         my.money += x;
         s.show(moneyText("お金 ", x, my.money));
@@ -116,7 +111,7 @@ void settleLoss(Duel& d, Script& s) {
     std::array<int, 2> broken{-1, -1};
     const bool protectedIcons = d.sideHas(Side::Own, kIconProtector);
     for (int slot = 0; slot < 2; ++slot) {
-        const bool hit = d.random.below(3) == 0 || d.st.mode == kLostBattle;
+        const bool hit = d.random.below(3) == 0 || d.st.mode == battle_mode::kLost;
         if (hit && d.ownIcon(slot) != -1 && !protectedIcons) {
             broken[static_cast<std::size_t>(slot)] = d.ownIcon(slot);
             d.setOwnIcon(slot, -1);  // gone, not back to the collection
@@ -124,14 +119,14 @@ void settleLoss(Duel& d, Script& s) {
     }
 
     const std::string first = "【" + cardName(d, d.unit(1).card) + "】";
-    if (d.st.mode == kHellBattle) {
+    if (d.st.mode == battle_mode::kHell) {
         s.wait();
         s.wave(2, "over.wav");
         s.show(first + "のカードが奪われてしまった！");
         s.add("【" + cardName(d, d.unit(2).card) + "】のカードが奪われてしまった！");
         s.add("【" + cardName(d, d.unit(3).card) + "】のカードが奪われてしまった！");
         s.wait();
-    } else if (d.st.mode == kDarkBattle) {
+    } else if (d.st.mode == battle_mode::kDark) {
         s.wait();
         s.show(first + "のカードが奪われてしまった！");
         s.wait();
@@ -160,7 +155,7 @@ void settleLoss(Duel& d, Script& s) {
 
     if (const int icon = drawNamedIcon(d); icon != -1) {
         const int p = d.cat.icon(icon).price_level;
-        const bool given = d.random.below(3 * p / 2 + 1) == 0 || d.st.mode == kLuckyBattle;
+        const bool given = d.random.below(3 * p / 2 + 1) == 0 || d.st.mode == battle_mode::kLucky;
         if (given) {
             std::int32_t& count = countOf(my.icon_count, icon);
             raiseCapped(count, kIconCap);
@@ -180,7 +175,7 @@ void settleWin(Duel& d, Script& s) {
     raiseCapped(my.wins, kRecordCap);
     d.lossStreak = 0;
     const std::vector<int> won =
-        d.st.mode == kHellBattle ? std::vector<int>{4, 5, 6} : std::vector<int>{4};
+        d.st.mode == battle_mode::kHell ? std::vector<int>{4, 5, 6} : std::vector<int>{4};
     for (std::size_t i = 0; i < won.size(); ++i) {
         const int card = d.unit(won[i]).card;
         const EndCardBox box = endCardBox(my, d.cat, card, "を相手から奪った！！");
@@ -200,7 +195,7 @@ void settleWin(Duel& d, Script& s) {
 // money by turn and card strength.
 void ownCardsAndMoney(Duel& d, Script& s, bool mutual, int bonus) {
     tmy& my = d.my;
-    const bool dark = d.st.mode == kDarkBattle;
+    const bool dark = d.st.mode == battle_mode::kDark;
     for (int k = 1; k <= 3; ++k) {
         const tchar& u = d.unit(k);
         if (dark && !mutual && u.hp <= 0) {
@@ -215,7 +210,7 @@ void ownCardsAndMoney(Duel& d, Script& s, bool mutual, int bonus) {
     s.wait();
 
     int reward = d.st.turn + 1 + bonus;
-    if (d.st.mode == kGoldenBattle && !mutual) reward *= 2;
+    if (d.st.mode == battle_mode::kGolden && !mutual) reward *= 2;
     my.money += reward;
     s.show(moneyText("お金 ", reward, my.money));
     s.wait();

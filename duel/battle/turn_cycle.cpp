@@ -1,6 +1,7 @@
 #include "duel/battle/turn_cycle.h"
 
 #include "data/wrap.h"
+#include "duel/battle/battle_modes.h"
 #include "duel/battle/duel.h"
 #include "duel/battle/game_end.h"
 
@@ -9,7 +10,6 @@
 namespace kolmar {
 namespace {
 
-constexpr int kFastBattle = 6;
 
 // The allies of a unit in the order their statuses reach them. The local
 // and the opponent side differ; either order gives the same units.
@@ -221,7 +221,7 @@ bool bothSidesStand(const Duel& d) {
 
 }  // namespace
 
-int turnLimit(const Duel& d) { return d.st.mode == kFastBattle ? 5 : 9; }
+int turnLimit(const Duel& d) { return d.st.mode == battle_mode::kFast ? 5 : 9; }
 
 void StartOwnTurn(Duel& d) {
     if (d.pane.closed()) return;

@@ -1,6 +1,7 @@
 #include "duel/setup/duel_start.h"
 
 #include "data/wrap.h"
+#include "duel/battle/battle_modes.h"
 #include "duel/battle/duel.h"
 #include "duel/battle/game_end.h"
 #include "duel/battle/roles.h"
@@ -31,8 +32,6 @@ constexpr int kLow = 110;
 constexpr int kChaos = 111;
 constexpr int kFirstMove = 24;
 
-constexpr int kFlatBattle = 12;
-constexpr int kAshBattle = 13;
 
 const Side kSides[] = {Side::Own, Side::Opponent};
 
@@ -362,14 +361,14 @@ void chaosAndLow(Duel& d) {
 }
 
 void modes(Duel& d) {
-    if (d.st.mode == kAshBattle) {
+    if (d.st.mode == battle_mode::kAsh) {
         for (int k = 1; k <= 6; ++k) {
             if (d.unit(k).element != kNone) continue;
             d.unit(k).hp = wrapAdd(d.unit(k).hp, 1);
             d.unit(k).mp = wrapAdd(d.unit(k).mp, 1);
         }
     }
-    if (d.st.mode == kFlatBattle) {
+    if (d.st.mode == battle_mode::kFlat) {
         int sum = 0;
         for (int k = 1; k <= 6; ++k) sum = wrapAdd(sum, d.unit(k).hp);
         for (int k = 1; k <= 6; ++k) d.unit(k).hp = sum / 6;

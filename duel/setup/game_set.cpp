@@ -1,5 +1,6 @@
 #include "duel/setup/game_set.h"
 
+#include "duel/battle/battle_modes.h"
 #include "duel/battle/duel.h"
 #include "duel/battle/ending_box.h"
 
@@ -8,7 +9,6 @@
 namespace kolmar {
 namespace {
 
-constexpr int kRareBattle = 4;
 
 // The class of the new card, with the chances that override the range.
 int drawNewCardClass(Duel& d, int firstClass, int n, bool rankUp) {
@@ -106,7 +106,7 @@ void AwardNewCard(Duel& d) {
     const bool won = my.last_won == 1;
     const int n = newCardRange(firstClass, won, my.icon_equip1, my.icon_equip2);
     // "レアバトル" promises the rank-up to the winner only, as announced.
-    const int c = drawNewCardClass(d, firstClass, n, d.finishedMode == kRareBattle && won);
+    const int c = drawNewCardClass(d, firstClass, n, d.finishedMode == battle_mode::kRare && won);
     const int card = drawCardOfClass(d, c);
 
     DuelView& v = d.view;

@@ -59,8 +59,13 @@ void QtDuelView::setText(Control c, const std::string& text) {
     QWidget* w = widget(c);
     if (!w) return;
     if (auto* l = qobject_cast<QLabel*>(w)) {
-        const QString q = labelText(text);
-        if (l->text() != q) l->setText(q);
+        // Nothing to convert when this view gave the same text last and the
+        // label still shows it (nothing else has written to it since).
+        LabelText& last = labelTexts_[static_cast<std::size_t>(c)];
+        if (last.given == text && l->text() == last.shown) return;
+        last.given = text;
+        last.shown = labelText(text);
+        if (l->text() != last.shown) l->setText(last.shown);
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         const QString q = QString::fromStdString(text);
         if (e->text() != q) e->setText(q);

@@ -71,6 +71,13 @@ private:
     const QtMessagePane* pane_ = nullptr;
     std::array<QWidget*, kControlCount> widgets_{};
     std::array<std::string, kControlCount> pictures_{};
+    // What setText last gave each label and what that became on screen; the
+    // 50-ms refresh rewrites every label, mostly with the same text.
+    struct LabelText {
+        std::string given;
+        QString shown;
+    };
+    std::array<LabelText, kControlCount> labelTexts_{};
     std::map<std::string, QPixmap> pixmapCache_;
     std::vector<Control> onTop_;
 };

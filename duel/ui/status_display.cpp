@@ -1,5 +1,6 @@
 #include "duel/ui/status_display.h"
 
+#include "duel/battle/battle_modes.h"
 #include "duel/battle/duel.h"
 
 #include <array>
@@ -13,24 +14,6 @@ constexpr std::array<std::string_view, 18> kTrackTitles{
     "砂塵の舞",   "闇夜の影",   "光の階段",   "嵐の前に",   "小さな勇者", "最後の一撃",
 };
 
-constexpr std::array<std::string_view, 14> kModeLabels{
-    "",
-    "＜ヘルバトル＞",
-    "＜ラッキーバトル＞",
-    "＜ロストバトル＞",
-    "＜レアバトル＞",
-    "＜ダークバトル＞",
-    "＜ファストバトル＞",
-    "＜ゴールデンバトル＞",
-    "＜ルーザーバトル＞",
-    "＜フェアバトル＞",
-    "＜エレメンタルバトル＞",
-    "＜ステルスバトル＞",
-    "＜フラットバトル＞",
-    "＜アッシュバトル＞",
-};
-
-constexpr int kStealthMode = 11;
 constexpr int kCloseEye = 67;
 constexpr int kTrapping = 68;
 constexpr int kClairvoyance = 87;
@@ -53,7 +36,7 @@ constexpr Control kUnitLabels[] = {Control::my_l1, Control::my_l2, Control::my_l
 
 Visibility statusVisibility(const Duel& d) {
     const bool seesAll = d.sideHas(Side::Own, kClairvoyance);
-    const bool stealth = d.st.mode == kStealthMode;
+    const bool stealth = d.st.mode == battle_mode::kStealth;
     const bool dark = sideHasUnitNamed(d, Side::Opponent, kDarkName);
     Visibility v;
     v.ownValues = (!stealth && !d.sideHas(Side::Own, kCloseEye)) || seesAll;
@@ -95,9 +78,7 @@ std::string_view trackTitle(int track) {
 
 void Timer1Timer(Duel& d) {
     DuelView& v = d.view;
-    const int mode = d.st.mode;
-    if (mode >= 0 && mode < static_cast<int>(kModeLabels.size()))
-        v.setText(Control::battle_l, std::string(kModeLabels[static_cast<std::size_t>(mode)]));
+    if (const char* label = battleModeLabel(d.st.mode)) v.setText(Control::battle_l, label);
 
     for (Control mark : {Control::mark_l, Control::mark_l2}) {
         if (v.isVisible(mark)) v.setText(mark, v.text(mark).empty() ? "▼" : "");
@@ -123,7 +104,7 @@ void Timer1Timer(Duel& d) {
 std::string spectatorLine(const Duel& d, bool ownSide) {
     const Side side = ownSide ? Side::Own : Side::Opponent;
     // Unlike the status labels, a unit named "闇" hides its own side here too.
-    const bool shown = (d.st.mode != kStealthMode && !d.sideHas(side, kCloseEye) &&
+    const bool shown = (d.st.mode != battle_mode::kStealth && !d.sideHas(side, kCloseEye) &&
                         !sideHasUnitNamed(d, side, kDarkName)) ||
                        d.sideHas(Side::Own, kClairvoyance);
     std::string s;

@@ -516,9 +516,13 @@ void Tform2::updateAccessibleNames() {
     const Control pictures[] = {Control::my_cg1, Control::my_cg2, Control::my_cg3,
                                 Control::e_cg1,  Control::e_cg2,  Control::e_cg3};
     for (int k = 1; k <= 6; ++k) {
+        // Runs with the 50-ms refresh: build a name only when the unit's changed.
+        const std::string& unit = duel_->unit(k).name;
+        std::string& named = accessibleUnitNames_[static_cast<std::size_t>(k - 1)];
+        if (named == unit && !control(pictures[k - 1])->accessibleName().isEmpty()) continue;
+        named = unit;
         QString name = (k <= 3 ? QStringLiteral("あなたのキャラ%1") : QStringLiteral("相手のキャラ%1"))
                            .arg((k - 1) % 3 + 1);
-        const std::string& unit = duel_->unit(k).name;
         if (!unit.empty()) name += QStringLiteral("：") + QString::fromStdString(unit);
         QWidget* w = control(pictures[k - 1]);
         if (w->accessibleName() != name) w->setAccessibleName(name);

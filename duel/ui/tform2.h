@@ -14,6 +14,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -74,6 +75,7 @@ private:
     void buildHiddenImages();
     void layoutSkillButtons();
     void updateAccessibleNames();
+    std::array<std::string, 6> accessibleUnitNames_{};  // the names they were built from
     void runAnimation(Animation a);
     void moji_lMouseDown();
     void Button3Click();
