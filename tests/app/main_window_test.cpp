@@ -1,5 +1,6 @@
 #include "app/game.h"
 #include "app/help_text.h"
+#include "tests/support/crlf_lines.h"
 #include "tests/support/game_fixture.h"
 
 #include <QGroupBox>
@@ -99,16 +100,10 @@ TEST_F(MainWindow, HelpShowsTheMemoLineByLineAndBackReturns) {
 
 TEST_F(MainWindow, MoneyIsCappedInMemoryButTheFileIsNotRewritten) {
     // Raise money to 450 in the file (checksum matching).
-    std::string bytes = dir.read(dir.dat("my.dat"));
-    std::vector<std::string> lines;
-    for (std::size_t s = 0, e; s < bytes.size(); s = e + 2) {
-        e = bytes.find("\r\n", s);
-        lines.push_back(bytes.substr(s, e - s));
-    }
+    std::vector<std::string> lines = test::crlfLines(dir.read(dir.dat("my.dat")));
     lines[4] = "450";
     lines[279] = std::to_string(std::stoi(lines[279]) + 450);
-    std::string edited;
-    for (auto& l : lines) edited += l + "\r\n";
+    const std::string edited = test::joinCrlf(lines);
     dir.write(dir.dat("my.dat"), edited);
 
     auto g = start();

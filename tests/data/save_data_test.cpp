@@ -2,6 +2,7 @@
 #include "data/player_data.h"
 #include "data/rank.h"
 #include "temp_game_dir.h"
+#include "tests/support/crlf_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -15,24 +16,6 @@ namespace kolmar {
 namespace {
 
 using test::TempGameDir;
-
-std::vector<std::string> lines(const std::string& bytes) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) end = bytes.size();
-        out.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return out;
-}
-
-std::string joinLines(const std::vector<std::string>& ls) {
-    std::string s;
-    for (const auto& l : ls) s += l + "\r\n";
-    return s;
-}
 
 class SaveDataTest : public ::testing::Test {
 protected:
@@ -95,13 +78,13 @@ TEST_F(SaveDataTest, LineThreeHoldsThePreviousChecksum) {
     const std::int32_t before = g.my.checksum;
     g.my.money = 1;
     SaveData(g);
-    auto ls = lines(dir.read(g.paths.myDat()));
+    auto ls = test::crlfLines(dir.read(g.paths.myDat()));
     ASSERT_EQ(ls.size(), 557u);
     EXPECT_EQ(ls[2], std::to_string(before));
     EXPECT_EQ(ls[279], std::to_string(ComputeChecksum(g.my)));
     // Editing line 3 changes nothing.
     ls[2] = "12345";
-    dir.write(g.paths.myDat(), joinLines(ls));
+    dir.write(g.paths.myDat(), test::joinCrlf(ls));
     GameData again;
     again.paths = g.paths;
     ASSERT_TRUE(LoadData(again).ok);
@@ -126,17 +109,17 @@ TEST(Checksum, WrapsAroundInThirtyTwoBits) {
 }
 
 TEST_F(SaveDataTest, ADeckEditInTheFileIsCaughtByTheChecksum) {
-    auto ls = lines(dir.read(g.paths.myDat()));
+    auto ls = test::crlfLines(dir.read(g.paths.myDat()));
     ls[13 + 3] = "8";  // slot 4: card 3 -> 8
-    dir.write(g.paths.myDat(), joinLines(ls));
+    dir.write(g.paths.myDat(), test::joinCrlf(ls));
     ASSERT_TRUE(LoadData(g).ok);
     EXPECT_FALSE(ChecksumMatches(g.my));
 }
 
 TEST_F(SaveDataTest, AShortFileLoadsWithZeros) {
-    auto ls = lines(dir.read(g.paths.myDat()));
+    auto ls = test::crlfLines(dir.read(g.paths.myDat()));
     ls.resize(100);
-    dir.write(g.paths.myDat(), joinLines(ls));
+    dir.write(g.paths.myDat(), test::joinCrlf(ls));
     LoadResult r = LoadData(g);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(g.my.card_count[76], 0);
@@ -148,9 +131,9 @@ TEST_F(SaveDataTest, AShortFileLoadsWithZeros) {
 }
 
 TEST_F(SaveDataTest, AMalformedLineStopsTheLoadAndTheFileIsNeverSavedOver) {
-    auto ls = lines(dir.read(g.paths.myDat()));
+    auto ls = test::crlfLines(dir.read(g.paths.myDat()));
     ls[149] = "x1";
-    const std::string damaged = joinLines(ls);
+    const std::string damaged = test::joinCrlf(ls);
     dir.write(g.paths.myDat(), damaged);
     LoadResult r = LoadData(g);
     EXPECT_FALSE(r.ok);
@@ -203,9 +186,9 @@ class OutOfRange : public SaveDataTest, public ::testing::WithParamInterface<Ran
 
 TEST_P(OutOfRange, IsReplacedAndCountsAsDamaged) {
     const RangeCase& c = GetParam();
-    auto ls = lines(dir.read(g.paths.myDat()));
+    auto ls = test::crlfLines(dir.read(g.paths.myDat()));
     ls[static_cast<std::size_t>(c.line - 1)] = c.value;
-    dir.write(g.paths.myDat(), joinLines(ls));
+    dir.write(g.paths.myDat(), test::joinCrlf(ls));
     LoadResult r = LoadData(g);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_FALSE(r.error.empty());
@@ -271,7 +254,7 @@ TEST_F(SaveDataTest, AnUnwritableFolderKeepsTheOldFile) {
 TEST_F(SaveDataTest, RecordFileHasItsThreeLines) {
     ASSERT_TRUE(LoadData(g).ok);
     SaveData(g);
-    auto ls = lines(dir.read(g.paths.recordFile()));
+    auto ls = test::crlfLines(dir.read(g.paths.recordFile()));
     ASSERT_EQ(ls.size(), 3u);
     EXPECT_EQ(fromCp932(ls[0]), "★ＫＯＬＭＡＲ５ｔｈデータver1.1");
     EXPECT_EQ(fromCp932(ls[1]), RankText(g.my));

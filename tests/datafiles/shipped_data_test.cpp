@@ -1,6 +1,7 @@
 // The data files as the build ships them: the catalogue the duel rules rely
 // on, and the save file a new player starts from.
 #include "data/expected_catalogue.h"
+#include "tests/support/crlf_lines.h"
 #include "data/player_data.h"
 #include "data/text_file.h"
 
@@ -53,19 +54,6 @@ protected:
     static LoadResult* result_;
 };
 
-// The CRLF-ended lines of a file, for a failure that names the line.
-std::vector<std::string> lines(const std::string& bytes) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", start);
-        if (end == std::string::npos) end = bytes.size();
-        out.push_back(bytes.substr(start, end - start));
-        start = end + 2;
-    }
-    return out;
-}
-
 fs::path ShippedData::root_;
 GameData* ShippedData::data_ = nullptr;
 LoadResult* ShippedData::result_ = nullptr;
@@ -91,7 +79,7 @@ TEST_F(ShippedData, SaveTemplateIsTheResetStateWithItsChecksum) {
     auto bytes = readWholeFile(root_ / "dat" / "my.dat", &err);
     ASSERT_TRUE(bytes) << err.message;
     const std::string expectedBytes = BuildMyDat(fresh);
-    const auto shipped = lines(*bytes), expected = lines(expectedBytes);
+    const auto shipped = test::crlfLines(*bytes), expected = test::crlfLines(expectedBytes);
     ASSERT_EQ(shipped.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(shipped[i], expected[i]) << "line " << i + 1;

@@ -2,23 +2,11 @@
 // first paints: the launch-to-screen time, measured from outside.
 #include "app/game.h"
 
+#include "tools/startup/exit_on_paint.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QGroupBox>
 
-#include <cstdlib>
-
-namespace {
-
-class ExitOnPaint : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) std::_Exit(0);
-        return false;
-    }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -1,22 +1,9 @@
 // The yardstick: a Qt program that shows one empty window and exits when it
 // first paints.
+#include "tools/startup/exit_on_paint.h"
+
 #include <QApplication>
-#include <QEvent>
 #include <QWidget>
-
-#include <cstdlib>
-
-namespace {
-
-class ExitOnPaint : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) std::_Exit(0);
-        return false;
-    }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
