@@ -1,12 +1,10 @@
 // Starts the game as its main() does and exits the moment the START screen
 // first paints: the launch-to-screen time, measured from outside.
 #include "app/game.h"
-
 #include "tools/startup/exit_on_paint.h"
 
 #include <QApplication>
 #include <QGroupBox>
-
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
