@@ -168,6 +168,7 @@ void TForm1::buildHelpBox() {
     box->setObjectName(QStringLiteral("help_box"));
     box->setGeometry(360, 0, 353, 405);
     boxes_[static_cast<int>(MainBox::Help)] = box;
+    coverWhenFullSize(box);
 
     auto* memo = new QPlainTextEdit(box);
     memo->setObjectName(QStringLiteral("Memo1"));
@@ -217,6 +218,12 @@ void TForm1::installBox(MainBox b, QGroupBox* screen) {
     }
     screen->setParent(this);
     slot = screen;
+    coverWhenFullSize(screen);
+}
+
+void TForm1::coverWhenFullSize(QGroupBox* box) {
+    // A full-size screen hides the title picture and the panel beneath it.
+    if (box->height() >= 405) box->setAutoFillBackground(true);
 }
 
 QPushButton* TForm1::button(const char* objectName) const {

@@ -83,6 +83,7 @@ private:
     QGroupBox* placeholder(MainBox b, const char* name, const char* caption, int w, int h);
     void startUp();
     void fillHelp();
+    static void coverWhenFullSize(QGroupBox* box);
     void resetData();     // Button5
     void giftEverything();  // Button16
 
