@@ -31,7 +31,7 @@ void hideField(Duel& d) {
 // A uniformly drawn living unit of the side, 0 when none lives.
 int randomLivingUnit(Duel& d, Side side) {
     std::vector<int> living;
-    for (int k : Duel::unitsOf(side)) {
+    for (int k : unitsOf(side)) {
         if (d.isAlive(k)) living.push_back(k);
     }
     if (living.empty()) return 0;

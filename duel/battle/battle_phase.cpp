@@ -2,8 +2,12 @@
 
 #include "duel/battle/battle_number.h"
 #include "duel/battle/duel.h"
+#include "duel/battle/icons.h"
+#include "duel/battle/messages.h"
+#include "duel/battle/points.h"
 #include "duel/battle/skill_table.h"
-#include "duel/battle/skills.h"
+#include "duel/battle/skills/registry.h"
+#include "duel/battle/skills/skill_context.h"
 #include "duel/battle/turn_cycle.h"
 
 namespace kolmar {
@@ -23,17 +27,13 @@ struct RunningFlag {
 
 void passPhase(Duel& d) {
     const bool opponent = d.st.phase == phase::kOpponentTurn;
-    d.pane.showLine(opponent ? "相手はパスしました" : "あなたはパスしました");
-    d.pane.waitClick();
-    if (!d.defendingSideHas(76)) return;
-    d.pane.showLine("<トラップ!!>");
-    d.pane.waitClick();
-    for (int k : d.defendingUnits()) {
-        if (!d.isAlive(k)) continue;
+    showAndWait(d.pane, opponent ? "相手はパスしました" : "あなたはパスしました");
+    if (!d.defendingSideHas(icon::kPassTrap)) return;
+    showAndWait(d.pane, "<トラップ!!>");
+    for (int k : d.livingUnits(d.defendingSide())) {
         d.flashUnit(k, FlashColour::Blue);
-        d.unit(k).hp += 1;
-        d.pane.addLine("全員のHPが 1ずつ回復した！");
-        d.pane.waitClick();
+        heal(d.unit(k), 1);
+        addAndWait(d.pane, "全員のHPが 1ずつ回復した！");
     }
 }
 
@@ -62,21 +62,21 @@ void runBattlePhase(Duel& d) {
     d.view.repaint();
 
     d.sound.PlayWaveCh1("battle.wav");
-    d.pane.showLine(opponent ? "＜相手のBATTLE PHASE＞" : "＜あなたのBATTLE PHASE＞");
-    d.pane.waitClick();
+    showAndWait(d.pane, opponent ? "＜相手のBATTLE PHASE＞" : "＜あなたのBATTLE PHASE＞");
 
-    const int skill = d.st.skillNumber();
-    if (skill == kPassSkill) {
+    if (d.st.skillNumber() == kPassSkill) {
         passPhase(d);
     } else {
         const int a = d.st.attacker;
         const int t = d.st.target;
         d.placeMarkers(a, t);
         d.sound.PlayWaveCh2("at_st.wav");
-        d.pane.showLine(std::string(Duel::sideWord(a)) + "「" + d.unit(a).name + "」は、" +
-                        Duel::sideWord(t) + "「" + d.unit(t).name + "」に攻撃！");
-        d.pane.waitClick();
-        runSkill(d, skill);
+        showAndWait(d.pane, std::string(sideWord(a)) + "「" + d.unit(a).name + "」は、" + sideWord(t) + "「" +
+                                d.unit(t).name + "」に攻撃！");
+        // The skill sees the battlefield only: no draw from the own random
+        // source can happen inside a battle phase.
+        SkillContext skill(d);
+        runSkill(skill);
     }
     EndOfTurnUpkeep(d);
 }

@@ -1,5 +1,7 @@
 #include "duel/battle/card_return.h"
 
+#include "duel/battle/duel.h"
+
 namespace kolmar {
 
 void putBackCard(tmy& my, int card) {
@@ -14,6 +16,55 @@ void putBackCard(tmy& my, int card) {
 
 void raiseCapped(std::int32_t& value, std::int32_t cap) {
     if (value < cap) ++value;
+}
+
+int returnDrawnCards(Duel& d) {
+    int returned = 0;
+    std::array<std::int32_t, 3> homeless{-1, -1, -1};
+    // Each card to its own slot first, so a refilled slot displaces only its
+    // own card.
+    for (std::size_t p = 0; p < 3; ++p) {
+        const int slot = d.drawnSlots[p];
+        const std::int32_t card = d.drawnCards[p];
+        d.drawnSlots[p] = -1;
+        d.drawnCards[p] = -1;
+        if (slot < 0 || slot >= kDeckSlots || card < 0 || card >= kCatalogueSize) continue;
+        std::int32_t& home = d.my.deck[static_cast<std::size_t>(slot)];
+        if (home == -1) {
+            home = card;
+        } else {
+            homeless[p] = card;
+        }
+        ++returned;
+    }
+    for (std::int32_t card : homeless) {
+        if (card < 0) continue;
+        std::int32_t* free = nullptr;
+        for (std::int32_t& s : d.my.deck) {
+            if (s == -1) {
+                free = &s;
+                break;
+            }
+        }
+        if (free) {
+            *free = card;
+        } else {
+            ++d.my.card_count[static_cast<std::size_t>(card)];
+        }
+    }
+    return returned;
+}
+
+void settleDrawnCards(Duel& d) {
+    d.drawnSlots = {-1, -1, -1};
+    d.drawnCards = {-1, -1, -1};
+}
+
+bool drawnCardsOut(const Duel& d) {
+    for (int s : d.drawnSlots) {
+        if (s >= 0) return true;
+    }
+    return false;
 }
 
 }  // namespace kolmar

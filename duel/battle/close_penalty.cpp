@@ -1,7 +1,7 @@
 // FormClose: closing the duel window.
 #include "duel/battle/ending_box.h"
 #include "duel/battle/game_end.h"
-#include "duel/setup/party_draw.h"
+#include "duel/battle/card_return.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #include "duel/battle/duel.h"
 
+#include "duel/battle/icons.h"
+
 namespace kolmar {
 
 const char* badStatusTag(int code) {
@@ -18,15 +20,17 @@ const char* goodStatusTag(int code) {
 }
 
 Duel::Duel(const DuelServices& s)
-    : my(*s.my),
-      cat(*s.cat),
-      sound(*s.sound),
-      pane(*s.pane),
-      view(*s.view),
-      random(*s.random),
-      host(*s.host) {}
+    : Battlefield(*s.my, *s.cat, *s.sound, *s.pane, *s.view), random(*s.random), host(*s.host) {}
 
-void Duel::setIcon(Side side, int slot, std::int32_t icon) {
+UnitList Battlefield::livingUnits(Side side) const {
+    UnitList out;
+    for (int k : unitsOf(side)) {
+        if (isAlive(k)) out.push(k);
+    }
+    return out;
+}
+
+void Battlefield::setIcon(Side side, int slot, std::int32_t icon) {
     if (side == Side::Own) {
         setOwnIcon(slot, icon);
     } else {
@@ -34,7 +38,7 @@ void Duel::setIcon(Side side, int slot, std::int32_t icon) {
     }
 }
 
-int Duel::sideCount(Side side, int iconNumber) const {
+int Battlefield::sideCount(Side side, int iconNumber) const {
     int n = 0;
     for (int slot = 0; slot < 2; ++slot) {
         if (icon(side, slot) == iconNumber) ++n;
@@ -42,7 +46,7 @@ int Duel::sideCount(Side side, int iconNumber) const {
     return n;
 }
 
-bool Duel::sideHasIconNamed(Side side, const std::string& name) const {
+bool Battlefield::sideHasIconNamed(Side side, std::string_view name) const {
     for (int slot = 0; slot < 2; ++slot) {
         int i = icon(side, slot);
         if (i >= 0 && cat.icon(i).name == name) return true;
@@ -50,25 +54,29 @@ bool Duel::sideHasIconNamed(Side side, const std::string& name) const {
     return false;
 }
 
-void Duel::flashUnit(int k, FlashColour colour) {
+int Battlefield::filledSlots(Side side) const {
+    return (icon(side, 0) != icon::kNone ? 1 : 0) + (icon(side, 1) != icon::kNone ? 1 : 0);
+}
+
+void Battlefield::flashUnit(int k, FlashColour colour) {
     bool skipsDead = colour == FlashColour::Blue || colour == FlashColour::Purple ||
                      colour == FlashColour::Black || colour == FlashColour::Green;
     if (skipsDead && !isAlive(k)) return;
     view.flash(k, colour);
 }
 
-void Duel::placeMarkers(int a, int t) {
+void Battlefield::placeMarkers(int a, int t) {
     static const int frameTop[] = {20, 88, 156};
     static const int markTop[] = {24, 92, 160};
-    auto position = [](int k) { return (k - 1) % 3; };
-    if (a >= 1 && a <= 6) {
+    auto position = [](int k) { return static_cast<std::size_t>(positionOf(k) - 1); };
+    if (isUnitIndex(a)) {
         Control frame = isOwnUnit(a) ? Control::squea_l : Control::squea_l2;
         Control other = isOwnUnit(a) ? Control::squea_l2 : Control::squea_l;
         view.move(frame, 8, frameTop[position(a)]);
         view.setVisible(frame, true);
         view.setVisible(other, false);
     }
-    if (t >= 1 && t <= 6) {
+    if (isUnitIndex(t)) {
         Control mark = isOwnUnit(t) ? Control::mark_l : Control::mark_l2;
         Control other = isOwnUnit(t) ? Control::mark_l2 : Control::mark_l;
         view.move(mark, 32, markTop[position(t)]);
@@ -77,7 +85,7 @@ void Duel::placeMarkers(int a, int t) {
     }
 }
 
-void Duel::buildUnit(int k, int card) {
+void Battlefield::buildUnit(int k, int card) {
     tchar& u = unit(k);
     const tcard& c = cat.card(card);
     u.card = card;

@@ -6,7 +6,6 @@
 #include "duel/battle/game_end.h"
 #include "duel/battle/roles.h"
 #include "duel/battle/script.h"
-#include "duel/setup/party_draw.h"
 
 #include <limits>
 #include <string>
@@ -226,7 +225,7 @@ void settleMutual(Duel& d, Script& s) {
     s.wait();
     auto strength = [&](Side side) {
         int q = 0;
-        for (int k : Duel::unitsOf(side)) q += d.cat.card(d.unit(k).card).hp + d.cat.card(d.unit(k).card).mp;
+        for (int k : unitsOf(side)) q += d.cat.card(d.unit(k).card).hp + d.cat.card(d.unit(k).card).mp;
         return q;
     };
     const int own = strength(Side::Own);
@@ -254,7 +253,7 @@ void settleMutual(Duel& d, Script& s) {
 
 int cardStrength(const Duel& d, Side side) {
     int strength = 0;
-    for (int k : Duel::unitsOf(side)) {
+    for (int k : unitsOf(side)) {
         const tcard& c = d.cat.card(d.unit(k).card);
         strength += 2 * c.rarity + c.hp + c.mp;
     }

@@ -1,7 +1,7 @@
 #include "duel/battle/game_end.h"
 
 #include "duel/battle/duel_settlement.h"
-#include "duel/battle/game_set_step.h"
+#include "duel/battle/game_set.h"
 #include "duel/battle/roles.h"
 #include "duel/battle/script.h"
 #include "duel/battle/turn_cycle.h"
@@ -19,7 +19,7 @@ bool deathCheck(Duel& d, int k) {
     tchar& u = d.unit(k);
     if (d.isAlive(k) && u.hp <= 0 && u.goodStatus == status::kPromise) {
         showDeadPicture(d, k);
-        d.pane.showLine(std::string(Duel::sideWord(k)) + u.name + "は息絶えた....");
+        d.pane.showLine(std::string(sideWord(k)) + u.name + "は息絶えた....");
         d.pane.waitClick();
         if (d.pane.closed()) return false;
         showCardPicture(d, k);
@@ -34,7 +34,7 @@ bool deathCheck(Duel& d, int k) {
     }
     if (d.isAlive(k) && u.hp <= 0) {
         d.sound.PlayWaveCh2("death.wav");
-        const std::string said = std::string(Duel::sideWord(k)) + u.name + "は息絶えた....";
+        const std::string said = std::string(sideWord(k)) + u.name + "は息絶えた....";
         d.pane.showLine(said);
         u.name = kDeadName;
         u.hp = 0;
@@ -49,7 +49,7 @@ bool deathCheck(Duel& d, int k) {
 
 int judgementScore(const Duel& d, Side side) {
     int score = 0;
-    for (int k : Duel::unitsOf(side)) {
+    for (int k : unitsOf(side)) {
         score += d.unit(k).hp + d.unit(k).mp;
         if (d.isAlive(k)) ++score;
     }
@@ -60,7 +60,7 @@ int judgementScore(const Duel& d, Side side) {
 
 int sideHpSum(const Duel& d, Side side) {
     int sum = 0;
-    for (int k : Duel::unitsOf(side)) sum += d.unit(k).hp;
+    for (int k : unitsOf(side)) sum += d.unit(k).hp;
     return sum;
 }
 
@@ -112,7 +112,7 @@ void JudgeByPoints(Duel& d) {
     }
     d.pane.waitClick();
     if (d.pane.closed()) return;
-    for (int k : Duel::unitsOf(ownWins ? Side::Opponent : Side::Own)) d.unit(k).hp = 0;
+    for (int k : unitsOf(ownWins ? Side::Opponent : Side::Own)) d.unit(k).hp = 0;
     EndOfTurnUpkeep(d);
 }
 

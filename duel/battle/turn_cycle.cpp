@@ -1,9 +1,10 @@
 #include "duel/battle/turn_cycle.h"
 
-#include "data/wrap.h"
 #include "duel/battle/battle_modes.h"
 #include "duel/battle/duel.h"
 #include "duel/battle/game_end.h"
+#include "duel/battle/messages.h"
+#include "duel/battle/points.h"
 
 #include <string>
 
@@ -24,11 +25,6 @@ std::array<int, 2> allyOrder(int k) {
     }
 }
 
-int clamped(int v) { return v < 1 ? 0 : v; }
-
-// The unit at position p (0..2) of side s.
-int unitAt(Side s, int p) { return Duel::unitsOf(s)[static_cast<std::size_t>(p)]; }
-
 // Hides every control that could start an action or a battle phase, and
 // leaves the phase between turns, where no choosing handler acts (a press
 // on a unit picture would otherwise still choose in phase 1).
@@ -44,33 +40,30 @@ void disarm(Duel& d) {
 // The good statuses that act when a side's turn begins. False once the
 // window is closed.
 bool turnStartStatuses(Duel& d, Side side) {
-    for (int k : Duel::unitsOf(side)) {
+    for (int k : unitsOf(side)) {
         if (!d.isAlive(k)) continue;
         tchar& u = d.unit(k);
         switch (u.goodStatus) {
             case status::kRegen:
                 d.flashUnit(k, FlashColour::Blue);
-                u.hp = wrapAdd(u.hp, 1);
-                d.pane.addLine(u.name + "は 1回復した");
-                d.pane.waitClick();
+                heal(u, 1);
+                addAndWait(d.pane, u.name + "は 1回復した");
                 break;
             case status::kCharity:
                 for (int a : allyOrder(k)) {
                     if (!d.isAlive(a)) continue;
                     tchar& ally = d.unit(a);
                     d.flashUnit(a, FlashColour::Blue);
-                    ally.hp = wrapAdd(ally.hp, 1);
-                    ally.mp = wrapAdd(ally.mp, 1);
-                    d.pane.addLine(ally.name + "はHP・MPが 1ずつ回復した");
-                    d.pane.waitClick();
+                    heal(ally, 1);
+                    raise(ally.mp, 1);
+                    addAndWait(d.pane, ally.name + "はHP・MPが 1ずつ回復した");
                     if (d.pane.closed()) return false;
                 }
                 break;
             case status::kDivinity:
                 d.flashUnit(k, FlashColour::Blue);
                 u.hp = wrapMul(u.hp, 2);
-                d.pane.addLine(u.name + "はHPがx2!!");
-                d.pane.waitClick();
+                addAndWait(d.pane, u.name + "はHPがx2!!");
                 break;
             default:
                 break;
@@ -97,31 +90,24 @@ void strikeOrStare(Duel& d, int k, int target, std::int32_t damage) {
     if (d.isAlive(target)) {
         d.flashUnit(target, FlashColour::Red);
         tchar& t = d.unit(target);
-        t.hp = clamped(wrapSub(t.hp, damage));
+        dealDamage(t, damage);
         d.sound.PlayWaveCh1("punch.wav");
         text = t.name + "に攻撃し、" + std::to_string(damage) + "ダメージを与えた";
     } else {
         text = d.unit(k).name + "はボーッとしている";
     }
-    d.pane.addLine(text);
-    d.pane.waitClick();
+    addAndWait(d.pane, text);
 }
 
 // Berserk: strikes the other side, the unit chosen by the random digit.
 void berserk(Duel& d, int k) {
     tchar& u = d.unit(k);
     d.flashUnit(k, FlashColour::White);
-    d.pane.showLine(u.name + "は暴走している");
-    d.pane.waitClick();
+    showAndWait(d.pane, u.name + "は暴走している");
     if (d.pane.closed()) return;
-    const Side other = Duel::sideOf(k) == Side::Own ? Side::Opponent : Side::Own;
     const int digit = d.st.randomDigit;
-    int p = digit <= 3 ? 0 : digit <= 6 ? 1 : 2;
-    int target = unitAt(other, p);
-    for (int step = 0; step < 2 && !d.isAlive(target); ++step) {
-        p = (p + 1) % 3;
-        target = unitAt(other, p);
-    }
+    int target = unitAt(otherSide(sideOf(k)), digit <= 3 ? 1 : digit <= 6 ? 2 : 3);
+    for (int step = 0; step < 2 && !d.isAlive(target); ++step) target = nextOnSide(target);
     strikeOrStare(d, k, target, wrapAdd(u.hp, 1));
 }
 
@@ -129,22 +115,20 @@ void berserk(Duel& d, int k) {
 void confusion(Duel& d, int k) {
     tchar& u = d.unit(k);
     d.flashUnit(k, FlashColour::White);
-    d.pane.showLine(u.name + "は混乱している");
-    d.pane.waitClick();
+    showAndWait(d.pane, u.name + "は混乱している");
     if (d.pane.closed()) return;
-    const int p = (k - 1) % 3;
-    strikeOrStare(d, k, unitAt(Duel::sideOf(k), (p + 1) % 3), u.hp / 2 + 1);
+    strikeOrStare(d, k, nextOnSide(k), wrapAdd(u.hp / 2, 1));
 }
 
 // The bad status of one unit after its side's battle phase.
 void badStatusUpkeep(Duel& d, int k) {
     tchar& u = d.unit(k);
-    const std::string prefixed = std::string(Duel::sideWord(k)) + u.name;
+    const std::string prefixed = std::string(sideWord(k)) + u.name;
     std::string text;
     switch (u.badStatus) {
         case status::kPoison:
             d.flashUnit(k, FlashColour::Green);
-            u.hp = clamped(wrapSub(u.hp, 1));
+            dealDamage(u, 1);
             text = u.name + "は毒ダメージ 1を受けた";
             break;
         case status::kSleep:
@@ -155,7 +139,7 @@ void badStatusUpkeep(Duel& d, int k) {
             int c = u.hp / 2;
             if (c < 1) c = 1;
             d.flashUnit(k, FlashColour::Black);
-            u.hp = clamped(wrapSub(u.hp, c));
+            dealDamage(u, c);
             text = u.name + "は呪いダメージ " + std::to_string(c) + "を受けた";
             break;
         }
@@ -165,7 +149,7 @@ void badStatusUpkeep(Duel& d, int k) {
             break;
         case status::kDeadlyPoison:
             d.flashUnit(k, FlashColour::Green);
-            u.hp = clamped(wrapSub(u.hp, 2));
+            dealDamage(u, 2);
             text = u.name + "は猛毒ダメージ 2を受けた";
             break;
         case status::kConfusion:
@@ -182,10 +166,9 @@ void badStatusUpkeep(Duel& d, int k) {
                 if (!d.isAlive(a)) continue;
                 tchar& ally = d.unit(a);
                 d.flashUnit(a, FlashColour::Black);
-                ally.hp = clamped(wrapSub(ally.hp, 1));
-                ally.mp = clamped(wrapSub(ally.mp, 1));
-                d.pane.addLine(ally.name + "はHP・MPが 1ずつ減少した");
-                d.pane.waitClick();
+                dealDamage(ally, 1);
+                lowerClamped(ally.mp, 1);
+                addAndWait(d.pane, ally.name + "はHP・MPが 1ずつ減少した");
                 if (d.pane.closed()) return;
             }
             return;
@@ -211,8 +194,7 @@ void badStatusUpkeep(Duel& d, int k) {
         default:  // none, weakened, frozen: nothing happens
             return;
     }
-    d.pane.addLine(text);
-    d.pane.waitClick();
+    addAndWait(d.pane, text);
 }
 
 bool bothSidesStand(const Duel& d) {
@@ -281,7 +263,7 @@ void EndOfTurnUpkeep(Duel& d) {
     if (d.pane.closed() || d.settled || !bothSidesStand(d)) return;
     d.pane.showLine("");  // empties moji_l
     const Side acted = d.st.phase == phase::kChooseSkill ? Side::Own : Side::Opponent;
-    for (int k : Duel::unitsOf(acted)) {
+    for (int k : unitsOf(acted)) {
         if (!d.isAlive(k)) continue;
         if (d.unit(k).goodStatus == status::kBerserk) {
             berserk(d, k);

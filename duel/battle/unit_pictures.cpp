@@ -1,6 +1,6 @@
 #include "duel/battle/unit_pictures.h"
 
-#include "duel/battle/duel.h"
+#include "duel/battle/battlefield.h"
 
 namespace kolmar {
 
@@ -11,10 +11,10 @@ Control unitPictureControl(int k) {
     return pictures[k - 1];
 }
 
-void showCardPicture(Duel& d, int k) {
+void showCardPicture(Battlefield& d, int k) {
     d.view.setPicture(unitPictureControl(k), CardPicturePath(d.unit(k).card));
 }
 
-void showDeadPicture(Duel& d, int k) { d.view.setPicture(unitPictureControl(k), kDeadPicture); }
+void showDeadPicture(Battlefield& d, int k) { d.view.setPicture(unitPictureControl(k), kDeadPicture); }
 
 }  // namespace kolmar

@@ -4,7 +4,7 @@
 
 namespace kolmar {
 
-class Duel;
+class Battlefield;
 
 // The picture that stands in a dead (or fused away) unit's place.
 inline constexpr const char* kDeadPicture = "cg/char-1.bmp";
@@ -12,7 +12,7 @@ inline constexpr const char* kDeadPicture = "cg/char-1.bmp";
 // my_cg1..my_cg3 for units 1-3, e_cg1..e_cg3 for units 4-6.
 Control unitPictureControl(int k);
 // Unit k's picture from its card number.
-void showCardPicture(Duel& d, int k);
-void showDeadPicture(Duel& d, int k);
+void showCardPicture(Battlefield& d, int k);
+void showDeadPicture(Battlefield& d, int k);
 
 }  // namespace kolmar

@@ -3,18 +3,13 @@
 // texts, and the clean duel state it hands to the duel window.
 #include "data/catalogue.h"
 #include "data/player_data.h"
+#include "duel/battle/roles.h"
 
 #include <string>
 
 namespace kolmar {
 
 class Duel;
-
-inline constexpr int kRequesterRole = 3;  // "デュエルを申しこむ"
-inline constexpr int kAcceptorRole = 4;   // "デュエルを受ける"
-
-// The other player's role code.
-constexpr int otherRole(int role) { return role == kRequesterRole ? kAcceptorRole : kRequesterRole; }
 
 // The message of the first failing check (deck full, checksum, catalogue
 // total, in this order), or "" when the duel may be requested.

@@ -4,6 +4,9 @@
 #include "duel/battle/battle_modes.h"
 #include "duel/battle/duel.h"
 #include "duel/battle/game_end.h"
+#include "duel/battle/icons.h"
+#include "duel/battle/messages.h"
+#include "duel/battle/points.h"
 #include "duel/battle/roles.h"
 #include "duel/battle/turn_cycle.h"
 #include "duel/battle/unit_pictures.h"
@@ -14,42 +17,10 @@
 namespace kolmar {
 namespace {
 
-constexpr int kDarkness1 = 56;
-constexpr int kDarkness2 = 57;
-constexpr int kLR = 59;            // Ｌ．Ｒ．: first units change places
-constexpr int kCat = 61;           // クロネコ
-constexpr int kAllLost = 62;       // 全敗
-constexpr int kLR2 = 63;           // Ｌ．Ｒ．２: second units
-constexpr int kAntiDarkness = 78;
-constexpr int kFullHouse = 79;
-constexpr int kProtector = 81;
-constexpr int kFusion = 82;
-constexpr int kMagicMind = 88;     // 魔導の心得
-constexpr int kAllLost2 = 95;      // 全敗２
-constexpr int kDnD3 = 97;
-constexpr int kAaaa = 98;          // ああああ
-constexpr int kLow = 110;
-constexpr int kChaos = 111;
-constexpr int kFirstMove = 24;
-
-
-const Side kSides[] = {Side::Own, Side::Opponent};
-
-Side otherSide(Side s) { return s == Side::Own ? Side::Opponent : Side::Own; }
 bool closed(const Duel& d) { return d.pane.closed(); }
 
-// showLine + waitClick, addLine + waitClick.
-void say(Duel& d, const std::string& text) {
-    d.pane.showLine(text);
-    d.pane.waitClick();
-}
-void note(Duel& d, const std::string& text) {
-    d.pane.addLine(text);
-    d.pane.waitClick();
-}
-
 bool sideHasUnitNamed(const Duel& d, Side s, const char* name) {
-    for (int k : Duel::unitsOf(s)) {
+    for (int k : unitsOf(s)) {
         if (d.unit(k).name == name) return true;
     }
     return false;
@@ -58,9 +29,9 @@ bool sideHasUnitNamed(const Duel& d, Side s, const char* name) {
 bool isDarknessByName(const Duel& d, int icon) {
     if (icon < 0) return false;
     const std::string& n = d.cat.icon(icon).name;
-    return n == "ダークネス１" || n == "ダークネス２";
+    return n == icon_name::kDarkness1 || n == icon_name::kDarkness2;
 }
-bool isDarkness(int icon) { return icon == kDarkness1 || icon == kDarkness2; }
+bool isDarkness(int n) { return n == icon::kDarkness1 || n == icon::kDarkness2; }
 
 // An own icon goes back to the collection; an opponent's is only removed.
 void takeOff(Duel& d, Side s, int slot) {
@@ -88,7 +59,7 @@ void lightAgainstDarkness(Duel& d) {
         for (int slot = 0; slot < 2; ++slot) {
             if (!isDarknessByName(d, d.opponentIcon(slot))) continue;
             d.sound.PlayWaveCh0("icon.wav");
-            say(d, "ライトネスの力によって、相手のダークネスアイコン解除");
+            showAndWait(d.pane, "ライトネスの力によって、相手のダークネスアイコン解除");
             takeOff(d, Side::Opponent, slot);
         }
     }
@@ -98,58 +69,58 @@ void lightAgainstDarkness(Duel& d) {
         for (int slot = 0; slot < 2; ++slot) {
             if (!isDarknessByName(d, d.ownIcon(slot))) continue;
             d.sound.PlayWaveCh0("icon.wav");
-            say(d, texts[slot]);
+            showAndWait(d.pane, texts[slot]);
             takeOff(d, Side::Own, slot);
         }
     }
 }
 
 void barrierMaster(Duel& d) {
-    for (Side s : kSides) {
+    for (Side s : kBothSides) {
         if (!sideHasUnitNamed(d, s, "結界術士")) continue;
         const char* text = s == Side::Own ? "結界術士の力によって、魔道の光に包まれた！"
                                           : "相手の結界術士の力によって、魔道の光に包まれた！";
-        for (int k : Duel::unitsOf(s)) {
+        for (int k : unitsOf(s)) {
             d.flashUnit(k, FlashColour::White);
             d.unit(k).goodStatus = status::kMagicWay;
             d.sound.PlayWaveCh3("up.wav");
-            note(d, text);
+            addAndWait(d.pane, text);
         }
     }
 }
 
 void virus(Duel& d) {
-    for (Side s : kSides) {
+    for (Side s : kBothSides) {
         if (!sideHasUnitNamed(d, s, "ウイルス")) continue;
-        for (int k : Duel::unitsOf(otherSide(s))) {
+        for (int k : unitsOf(otherSide(s))) {
             const std::string& n = d.unit(k).name;
             if (n == "ウイルス" || n == "医師") continue;
             d.flashUnit(k, FlashColour::Green);
             d.unit(k).badStatus = status::kIllness;
             d.sound.PlayWaveCh3("awa.wav");
-            note(d, "ウイルスに感染した");
+            addAndWait(d.pane, "ウイルスに感染した");
         }
     }
 }
 
 void antiDarkness(Duel& d) {
-    for (Side owner : kSides) {
+    for (Side owner : kBothSides) {
         const Side other = otherSide(owner);
         // The bonus: +2 for each pair of an own 78 and a darkness icon facing it.
         for (int slot = 0; slot < 2; ++slot) {
-            if (d.icon(owner, slot) != kAntiDarkness) continue;
+            if (d.icon(owner, slot) != icon::kAntiDarkness) continue;
             for (int o = 0; o < 2; ++o) {
                 if (!isDarkness(d.icon(other, o))) continue;
-                for (int k : Duel::unitsOf(owner)) d.unit(k).hp = wrapAdd(d.unit(k).hp, 2);
+                for (int k : unitsOf(owner)) heal(d.unit(k), 2);
             }
         }
-        if (!d.sideHas(owner, kAntiDarkness)) continue;
+        if (!d.sideHas(owner, icon::kAntiDarkness)) continue;
         static const char* const made[] = {"相手のアイコン1を解除させた！", "相手のアイコン2を解除させた！"};
         static const char* const suffered[] = {"アイコン1を解除させられた！", "アイコン2を解除させられた！"};
         for (int o = 0; o < 2; ++o) {
             if (!isDarkness(d.icon(other, o))) continue;
             d.sound.PlayWaveCh0("icon.wav");
-            say(d, owner == Side::Own ? made[o] : suffered[o]);
+            showAndWait(d.pane, owner == Side::Own ? made[o] : suffered[o]);
             takeOff(d, other, o);
         }
     }
@@ -159,27 +130,27 @@ void darkness(Duel& d) {
     // An icon taken off here still acts, so both programs reach the same
     // slots whichever side they call local.
     int r1 = -1, r2 = -1;
-    if (d.sideHas(Side::Own, kDarkness1)) {
+    if (d.sideHas(Side::Own, icon::kDarkness1)) {
         d.sound.PlayWaveCh0("icon.wav");
-        say(d, "相手のアイコン1を解除させた！");
+        showAndWait(d.pane, "相手のアイコン1を解除させた！");
         r1 = d.opponentIcon(0);
         takeOff(d, Side::Opponent, 0);
     }
-    if (d.sideHas(Side::Own, kDarkness2)) {
+    if (d.sideHas(Side::Own, icon::kDarkness2)) {
         d.sound.PlayWaveCh0("icon.wav");
-        say(d, "相手のアイコン2を解除させた！");
+        showAndWait(d.pane, "相手のアイコン2を解除させた！");
         r2 = d.opponentIcon(1);
         takeOff(d, Side::Opponent, 1);
     }
     auto opponentHad = [&](int icon) { return d.sideHas(Side::Opponent, icon) || r1 == icon || r2 == icon; };
-    if (opponentHad(kDarkness1)) {
+    if (opponentHad(icon::kDarkness1)) {
         d.sound.PlayWaveCh0("icon.wav");
-        say(d, "アイコン1を解除させられた！");
+        showAndWait(d.pane, "アイコン1を解除させられた！");
         takeOff(d, Side::Own, 0);
     }
-    if (opponentHad(kDarkness2)) {
+    if (opponentHad(icon::kDarkness2)) {
         d.sound.PlayWaveCh0("icon.wav");
-        say(d, "アイコン2を解除させられた！");
+        showAndWait(d.pane, "アイコン2を解除させられた！");
         takeOff(d, Side::Own, 1);
     }
 }
@@ -198,11 +169,11 @@ void iconTables(Duel& d) {
 }
 
 void dnd3(Duel& d) {
-    for (Side s : kSides) {
-        if (!d.sideHas(s, kDnD3)) continue;
-        for (int k : Duel::unitsOf(s)) {
+    for (Side s : kBothSides) {
+        if (!d.sideHas(s, icon::kDnD3)) continue;
+        for (int k : unitsOf(s)) {
             if (d.cat.card(d.unit(k).card).hp == 0)
-                d.unit(k).hp = d.cat.card(d.unit(Duel::mirrorIndex(k)).card).hp;
+                d.unit(k).hp = d.cat.card(d.unit(mirrorIndex(k)).card).hp;
         }
     }
 }
@@ -212,19 +183,19 @@ void exchange(Duel& d, Side owner, int position) {
     const int opponent = position + 3;
     const int ownersUnit = owner == Side::Own ? local : opponent;
     d.flashUnit(ownersUnit, FlashColour::White);
-    d.flashUnit(Duel::mirrorIndex(ownersUnit), FlashColour::White);
+    d.flashUnit(mirrorIndex(ownersUnit), FlashColour::White);
     d.sound.PlayWaveCh0("do.wav");
-    say(d, "なんと" + d.unit(local).name + "と、相手の" + d.unit(opponent).name + "が入れ替わってしまった！");
+    showAndWait(d.pane, "なんと" + d.unit(local).name + "と、相手の" + d.unit(opponent).name + "が入れ替わってしまった！");
     std::swap(d.unit(local), d.unit(opponent));
     showCardPicture(d, local);
     showCardPicture(d, opponent);
 }
 
 void exchanges(Duel& d) {
-    for (Side owner : kSides) {
-        if (d.sideHas(otherSide(owner), kProtector)) continue;
-        if (d.sideHas(owner, kLR)) exchange(d, owner, 1);
-        if (d.sideHas(owner, kLR2)) exchange(d, owner, 2);
+    for (Side owner : kBothSides) {
+        if (d.sideHas(otherSide(owner), icon::kProtector)) continue;
+        if (d.sideHas(owner, icon::kLR)) exchange(d, owner, 1);
+        if (d.sideHas(owner, icon::kLR2)) exchange(d, owner, 2);
     }
 }
 
@@ -236,10 +207,10 @@ void clampUnits(Duel& d) {
 }
 
 void fusion(Duel& d) {
-    for (Side s : kSides) {
-        if (!d.sideHas(s, kFusion)) continue;
-        const auto k = Duel::unitsOf(s);
-        say(d, s == Side::Own ? "３体の輪郭がぼやける...." : "相手の３体の輪郭がぼやける....");
+    for (Side s : kBothSides) {
+        if (!d.sideHas(s, icon::kFusion)) continue;
+        const auto k = unitsOf(s);
+        showAndWait(d.pane, s == Side::Own ? "３体の輪郭がぼやける...." : "相手の３体の輪郭がぼやける....");
         for (int u : k) d.flashUnit(u, FlashColour::White);
         d.sound.PlayWaveCh0("fusion.wav");
         tchar& first = d.unit(k[0]);
@@ -250,20 +221,20 @@ void fusion(Duel& d) {
             d.unit(u).hp = 0;
             showDeadPicture(d, u);
         }
-        note(d, first.name + "達が融合した！！");
+        addAndWait(d.pane, first.name + "達が融合した！！");
     }
 }
 
 void transformationsOf(Duel& d) {
     for (const Transformation& t : transformations()) {
-        for (Side s : kSides) {
-            const auto k = Duel::unitsOf(s);
+        for (Side s : kBothSides) {
+            const auto k = unitsOf(s);
             const bool same = d.unit(k[0]).card == d.unit(k[1]).card &&
                               d.unit(k[1]).card == d.unit(k[2]).card;
             if (!same || d.unit(k[0]).card != t.card) continue;
             if (t.icon != -1 && !d.sideHas(s, t.icon)) continue;
             tchar& first = d.unit(k[0]);
-            say(d, first.name + "達が融合する....");
+            showAndWait(d.pane, first.name + "達が融合する....");
             for (int u : k) d.flashUnit(u, t.flash);
             d.sound.PlayWaveCh0("fusion.wav");
             first.name = t.name;
@@ -280,20 +251,20 @@ void transformationsOf(Duel& d) {
                 d.unit(u).hp = 0;
                 showDeadPicture(d, u);
             }
-            say(d, std::string(t.name) + "が現れた....!!");
+            showAndWait(d.pane, std::string(t.name) + "が現れた....!!");
         }
     }
 }
 
 void hpAndMpIcons(Duel& d) {
-    for (Side s : kSides) {
-        if (!d.sideHas(s, kCat)) continue;
-        for (int k : Duel::unitsOf(s)) std::swap(d.unit(k).hp, d.unit(k).mp);
+    for (Side s : kBothSides) {
+        if (!d.sideHas(s, icon::kBlackCat)) continue;
+        for (int k : unitsOf(s)) std::swap(d.unit(k).hp, d.unit(k).mp);
     }
-    for (Side s : kSides) {
-        if (!d.sideHas(s, kMagicMind)) continue;
-        for (int k : Duel::unitsOf(s)) {
-            d.unit(k).mp = wrapAdd(d.unit(k).mp, d.unit(k).hp);
+    for (Side s : kBothSides) {
+        if (!d.sideHas(s, icon::kMagicMind)) continue;
+        for (int k : unitsOf(s)) {
+            raise(d.unit(k).mp, d.unit(k).hp);
             d.unit(k).hp = 0;
         }
     }
@@ -302,58 +273,58 @@ void hpAndMpIcons(Duel& d) {
 // ああああ: each side's value uses its owner's role code, so both programs
 // give the same unit the same value.
 void aaaa(Duel& d) {
-    for (Side s : kSides) {
-        if (!d.sideHas(s, kAaaa)) continue;
-        const int r = s == Side::Own ? d.st.role : partnerRole(d.st.role);
-        for (int k : Duel::unitsOf(s)) {
-            const int cards = d.unit(k).card + d.unit(Duel::mirrorIndex(k)).card;
+    for (Side s : kBothSides) {
+        if (!d.sideHas(s, icon::kAaaa)) continue;
+        const int r = s == Side::Own ? d.st.role : otherRole(d.st.role);
+        for (int k : unitsOf(s)) {
+            const int cards = d.unit(k).card + d.unit(mirrorIndex(k)).card;
             d.unit(k).hp = wrapMul(wrapMul(r, 3), cards) % 10;
         }
     }
 }
 
 void allLost(Duel& d) {
-    for (Side s : kSides) {
-        if (!d.sideHas(s, kAllLost2)) continue;
-        for (int k : Duel::unitsOf(s)) d.unit(k).hp = 0;
+    for (Side s : kBothSides) {
+        if (!d.sideHas(s, icon::kAllLost2)) continue;
+        for (int k : unitsOf(s)) d.unit(k).hp = 0;
     }
-    if (d.sideHas(Side::Own, kAllLost) || d.sideHas(Side::Opponent, kAllLost)) {
+    if (d.sideHas(Side::Own, icon::kAllLost) || d.sideHas(Side::Opponent, icon::kAllLost)) {
         for (int k = 1; k <= 6; ++k) d.unit(k).hp = 3;
     }
 }
 
 void fullHouse(Duel& d) {
-    for (Side s : kSides) {
+    for (Side s : kBothSides) {
         for (int slot = 0; slot < 2; ++slot) {
-            if (d.icon(s, slot) != kFullHouse) continue;
+            if (d.icon(s, slot) != icon::kFullHouse) continue;
             const int behind = sideHpSum(d, otherSide(s)) - sideHpSum(d, s);
             if (behind < 10) continue;
             const std::string icon = slot == 0 ? "ICON1" : "ICON2";
-            say(d, icon + (s == Side::Own ? "＞HP差10以上につき、フルハウスが発動した!!"
+            showAndWait(d.pane, icon + (s == Side::Own ? "＞HP差10以上につき、フルハウスが発動した!!"
                                           : "＞HP差10以上につき、相手のフルハウスが発動した!!"));
-            for (int k : Duel::unitsOf(s)) d.unit(k).hp = wrapAdd(d.unit(k).hp, 4);
-            note(d, s == Side::Own ? "あなたの３体＞HP+4" : "相手の３体＞HP+4");
+            for (int k : unitsOf(s)) heal(d.unit(k), 4);
+            addAndWait(d.pane, s == Side::Own ? "あなたの３体＞HP+4" : "相手の３体＞HP+4");
         }
     }
 }
 
 void chaosAndLow(Duel& d) {
-    for (Side s : kSides) {
-        if (!d.sideHas(s, kChaos)) continue;
-        for (int k : Duel::unitsOf(s)) {
+    for (Side s : kBothSides) {
+        if (!d.sideHas(s, icon::kChaos)) continue;
+        for (int k : unitsOf(s)) {
             if (d.unit(k).hp > 5) continue;
             d.flashUnit(k, FlashColour::Black);
-            say(d, "ICON＞ＣＨＡＯＳが発動した!!\rHP x2");
+            showAndWait(d.pane, "ICON＞ＣＨＡＯＳが発動した!!\rHP x2");
             d.unit(k).hp = wrapMul(d.unit(k).hp, 2);
             d.pane.waitClick();
         }
     }
-    for (Side s : kSides) {
-        if (!d.sideHas(s, kLow)) continue;
-        for (int k : Duel::unitsOf(s)) {
+    for (Side s : kBothSides) {
+        if (!d.sideHas(s, icon::kLow)) continue;
+        for (int k : unitsOf(s)) {
             if (d.unit(k).hp < 10) continue;
             d.flashUnit(k, s == Side::Own ? FlashColour::Black : FlashColour::White);
-            say(d, "ICON＞ＬＯＷが発動した!!\rHP 1/2");
+            showAndWait(d.pane, "ICON＞ＬＯＷが発動した!!\rHP 1/2");
             d.unit(k).hp /= 2;
             d.pane.waitClick();
         }
@@ -364,8 +335,8 @@ void modes(Duel& d) {
     if (d.st.mode == battle_mode::kAsh) {
         for (int k = 1; k <= 6; ++k) {
             if (d.unit(k).element != kNone) continue;
-            d.unit(k).hp = wrapAdd(d.unit(k).hp, 1);
-            d.unit(k).mp = wrapAdd(d.unit(k).mp, 1);
+            heal(d.unit(k), 1);
+            raise(d.unit(k).mp, 1);
         }
     }
     if (d.st.mode == battle_mode::kFlat) {
@@ -384,8 +355,8 @@ void finalClampAndFirstMove(Duel& d) {
         if (!d.isAlive(k)) u.hp = 0;
     }
     d.st.phase = phase::kSetup;
-    const int own = d.sideCount(Side::Own, kFirstMove);
-    const int opponent = d.sideCount(Side::Opponent, kFirstMove);
+    const int own = d.sideCount(Side::Own, icon::kFirstMove);
+    const int opponent = d.sideCount(Side::Opponent, icon::kFirstMove);
     if (own > opponent) {
         StartOwnTurn(d);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 // The start of every duel: the window reset, the draw of three deck cards
 // and the warrior number the player posts.
+#include "duel/battle/card_return.h"
 #include "duel/setup/verification.h"
 
 #include <array>
@@ -30,16 +31,5 @@ void BeginDuelSetup(Duel& d);
 void DrawParty(Duel& d);
 void ShowOwnPictures(Duel& d);
 void ShowOpponentPictures(Duel& d);
-
-// Puts the cards drawn for this duel back into the deck (their own slots,
-// else any empty one; into the collection when no slot is free) and
-// forgets them, so a second call does nothing. Returns how many came back.
-// Closing the duel window runs it; the close penalty may run it first.
-int returnDrawnCards(Duel& d);
-// For an end of duel that settles the drawn cards itself (kept, lost or
-// taken): forgets them, so closing the window later returns nothing.
-void settleDrawnCards(Duel& d);
-// True while drawn cards are out of the deck.
-bool drawnCardsOut(const Duel& d);
 
 }  // namespace kolmar

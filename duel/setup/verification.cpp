@@ -5,7 +5,7 @@
 #include "duel/setup/battle_mode.h"
 #include "duel/setup/duel_request.h"
 #include "duel/setup/duel_start.h"
-#include "duel/setup/game_set.h"
+#include "duel/battle/game_set.h"
 #include "duel/setup/party_draw.h"
 
 namespace kolmar {

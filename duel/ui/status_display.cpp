@@ -23,7 +23,7 @@ constexpr const char* kDarkName = "闇";
 bool isTrapIcon(int icon) { return (icon >= 69 && icon <= 76) || (icon >= 83 && icon <= 87); }
 
 bool sideHasUnitNamed(const Duel& d, Side side, const char* name) {
-    for (int k : Duel::unitsOf(side)) {
+    for (int k : unitsOf(side)) {
         if (d.unit(k).name == name) return true;
     }
     return false;
@@ -109,7 +109,7 @@ std::string spectatorLine(const Duel& d, bool ownSide) {
                        d.sideHas(Side::Own, kClairvoyance);
     std::string s;
     bool first = true;
-    for (int k : Duel::unitsOf(side)) {
+    for (int k : unitsOf(side)) {
         const tchar& u = d.unit(k);
         if (shown) {
             if (!first) s += ' ';

@@ -1,4 +1,4 @@
-#include "duel/battle/battle_blocks.h"
+#include "duel/battle/skills/blocks.h"
 
 #include "duel_fixture.h"
 
@@ -40,7 +40,7 @@ TEST(HitModifiers, AppliesTheSixStepsInOrder) {
         f.d.unit(4).goodStatus = c.dGood;
         f.d.unit(4).element = c.dElement;
         f.opponentIcons(c.opp1, c.opp2);
-        EXPECT_EQ(hitModifiers(f.d, 1, 4, 10), c.expected) << c.what;
+        EXPECT_EQ(hitModifiers(f.skill(1, 4), 4, 10), c.expected) << c.what;
     }
 }
 
@@ -48,15 +48,15 @@ TEST(HitModifiers, ShieldWithAキレスInBothSlotsTakesSevenLessBeforeAnyClamp) 
     DuelFixture f;
     f.d.unit(4).goodStatus = status::kShield;
     f.opponentIcons(92, 92);
-    EXPECT_EQ(hitModifiers(f.d, 1, 4, 2), -5);
-    EXPECT_EQ(hitModifiers(f.d, 1, 4, 2, 5), -1);  // steps 1-5 only
+    EXPECT_EQ(hitModifiers(f.skill(1, 4), 4, 2), -5);
+    EXPECT_EQ(hitModifiers(f.skill(1, 4), 4, 2, 5), -1);  // steps 1-5 only
     // The own アキレス helps only when the own side defends.
     f.opponentIcons(-1, -1);
     f.ownIcons(92, 92);
-    EXPECT_EQ(hitModifiers(f.d, 1, 4, 10), 7);
+    EXPECT_EQ(hitModifiers(f.skill(1, 4), 4, 10), 7);
     f.d.st.phase = phase::kOpponentTurn;
     f.d.unit(1).goodStatus = status::kShield;
-    EXPECT_EQ(hitModifiers(f.d, 4, 1, 10), 3);
+    EXPECT_EQ(hitModifiers(f.skill(4, 1), 1, 10), 3);
 }
 
 TEST(MagicModifiers, AdjustsClampsAndSparesTheImmune) {
@@ -77,47 +77,47 @@ TEST(MagicModifiers, AdjustsClampsAndSparesTheImmune) {
         f.d.unit(4).goodStatus = c.dGood;
         f.d.unit(4).element = c.dElement;
         f.opponentIcons(c.opp1, c.opp2);
-        EXPECT_EQ(magicModifiers(f.d, 1, 4, 10), c.expected) << c.what;
+        EXPECT_EQ(magicModifiers(f.skill(1, 4), 4, 10), c.expected) << c.what;
     }
     DuelFixture f;
     f.d.unit(4).goodStatus = status::kCloud;
-    EXPECT_EQ(magicModifiers(f.d, 1, 4, 2), 0);  // 2 - 1 - 3 clamps
+    EXPECT_EQ(magicModifiers(f.skill(1, 4), 4, 2), 0);  // 2 - 1 - 3 clamps
     for (const char* immune : {"ｵｸﾀﾋﾞｱﾝ妃", "閻魔"}) {
         f.d.unit(4) = tchar{immune, 0, 0, 3, 0, 10, 10};
-        EXPECT_EQ(magicModifiers(f.d, 1, 4, 10), 0) << immune;
+        EXPECT_EQ(magicModifiers(f.skill(1, 4), 4, 10), 0) << immune;
     }
 }
 
 TEST(PhysicalGuards, EachSetsTheDamageToZero) {
     DuelFixture f;
-    EXPECT_EQ(physicalGuards(f.d, 1, 4, 5, kAllGuards), 5);
+    EXPECT_EQ(physicalGuards(f.skill(1, 4), 4, 5, kAllGuards), 5);
 
     for (const char* name : {"ｵｸﾀﾋﾞｱﾝ妃", "堕ちるｶﾙﾛ"}) {
         f.d.unit(4).name = name;
-        EXPECT_EQ(physicalGuards(f.d, 1, 4, 5, kNameGuard), 0) << name;
-        EXPECT_EQ(physicalGuards(f.d, 1, 4, 5, kMagicWayGuard | kJudgementGuard), 5) << name;
+        EXPECT_EQ(physicalGuards(f.skill(1, 4), 4, 5, kNameGuard), 0) << name;
+        EXPECT_EQ(physicalGuards(f.skill(1, 4), 4, 5, kMagicWayGuard | kJudgementGuard), 5) << name;
     }
     f.d.unit(4).name = "兵4";
 
     f.d.unit(4).goodStatus = status::kMagicWay;
     f.d.unit(4).hp = 3;
     f.d.unit(4).mp = 4;
-    EXPECT_EQ(physicalGuards(f.d, 1, 4, 5, kMagicWayGuard), 0);
+    EXPECT_EQ(physicalGuards(f.skill(1, 4), 4, 5, kMagicWayGuard), 0);
     f.d.unit(4).mp = 3;  // not below
-    EXPECT_EQ(physicalGuards(f.d, 1, 4, 5, kMagicWayGuard), 5);
+    EXPECT_EQ(physicalGuards(f.skill(1, 4), 4, 5, kMagicWayGuard), 5);
     f.d.unit(4).goodStatus = 0;
 
     // 裁きの書 in any slot of either side; the target's HP below the striker's.
     f.d.unit(1).hp = 10;
     f.d.unit(4).hp = 9;
-    EXPECT_EQ(physicalGuards(f.d, 1, 4, 5, kJudgementGuard), 5);
+    EXPECT_EQ(physicalGuards(f.skill(1, 4), 4, 5, kJudgementGuard), 5);
     f.ownIcons(-1, 109);
-    EXPECT_EQ(physicalGuards(f.d, 1, 4, 5, kJudgementGuard), 0);
+    EXPECT_EQ(physicalGuards(f.skill(1, 4), 4, 5, kJudgementGuard), 0);
     f.ownIcons(-1, -1);
     f.opponentIcons(109, -1);
-    EXPECT_EQ(physicalGuards(f.d, 1, 4, 5, kJudgementGuard), 0);
+    EXPECT_EQ(physicalGuards(f.skill(1, 4), 4, 5, kJudgementGuard), 0);
     f.d.unit(4).hp = 10;
-    EXPECT_EQ(physicalGuards(f.d, 1, 4, 5, kJudgementGuard), 5);
+    EXPECT_EQ(physicalGuards(f.skill(1, 4), 4, 5, kJudgementGuard), 5);
 }
 
 TEST(MpDamage, OverflowComesOffTheHp) {
@@ -129,7 +129,7 @@ TEST(MpDamage, OverflowComesOffTheHp) {
         DuelFixture f;
         f.d.unit(4).mp = c.mp;
         f.d.unit(4).hp = c.hp;
-        EXPECT_EQ(mpDamageWithOverflow(f.d, 4, c.m), c.overflow);
+        EXPECT_EQ(mpDamageWithOverflow(f.d.unit(4), c.m), c.overflow);
         EXPECT_EQ(f.d.unit(4).mp, c.mpAfter);
         EXPECT_EQ(f.d.unit(4).hp, c.hpAfter);
     }
@@ -137,12 +137,12 @@ TEST(MpDamage, OverflowComesOffTheHp) {
 
 TEST(FrozenShatter, ShattersAFrozenUnitAndAWaterUnitHoldsOn) {
     DuelFixture f;
-    frozenShatter(f.d, 4);
+    frozenShatter(f.skill(1, 4), 4);
     EXPECT_TRUE(f.pane.log.empty());
     EXPECT_EQ(f.d.unit(4).hp, 10);
 
     f.d.unit(4).badStatus = status::kFrozen;
-    frozenShatter(f.d, 4);
+    frozenShatter(f.skill(1, 4), 4);
     EXPECT_EQ(f.d.unit(4).hp, 0);
     EXPECT_EQ(f.d.unit(4).badStatus, status::kFrozen);
     EXPECT_EQ(f.lines(), std::vector<std::string>{"凍結した肉体が、バラバラと崩れてしまった！"});
@@ -151,7 +151,7 @@ TEST(FrozenShatter, ShattersAFrozenUnitAndAWaterUnitHoldsOn) {
 
     DuelFixture w;
     w.setUnit(5, "人魚", 0, 3, kWater).badStatus = status::kFrozen;
-    frozenShatter(w.d, 5, 3);
+    frozenShatter(w.skill(1, 5), 5, 3);
     EXPECT_EQ(w.d.unit(5).hp, 1);
     EXPECT_EQ(w.d.unit(5).badStatus, 0);
     EXPECT_EQ(w.lines(), (std::vector<std::string>{"凍結した肉体が、バラバラと崩れてしまった！",
@@ -186,7 +186,7 @@ TEST(Counterattack, AppliesTheNamedModifiers) {
         f.d.unit(4).element = c.dElement;
         f.ownIcons(c.own1, c.own2);
         f.opponentIcons(c.opp1, c.opp2);
-        EXPECT_EQ(counterattack(f.d, 1, 4, c.c, c.mods), c.taken) << c.what;
+        EXPECT_EQ(counterattack(f.skill(1, 4), 4, c.c, c.mods), c.taken) << c.what;
         EXPECT_EQ(f.d.unit(1).hp, std::max(0, 5 - c.taken)) << c.what;
         EXPECT_EQ(f.lines(), std::vector<std::string>{"反撃＞ " + std::to_string(c.taken) + "ダメージ食らった！"})
             << c.what;
@@ -195,19 +195,19 @@ TEST(Counterattack, AppliesTheNamedModifiers) {
     }
     DuelFixture f;
     f.d.unit(1).hp = 3;
-    counterattack(f.d, 1, 4, 10, kAllCounterMods);
+    counterattack(f.skill(1, 4), 4, 10, kAllCounterMods);
     EXPECT_EQ(f.d.unit(1).hp, 0);  // clamped, not left below 0
 }
 
 TEST(HalvingTrap, HalvesTheStrikerWhenTheDefendersHoldTheTrap) {
     DuelFixture f;
     f.d.unit(1).hp = 7;
-    EXPECT_FALSE(halvingTrap(f.d, 69, 1));
+    EXPECT_FALSE(halvingTrap(f.skill(1, 4), 69));
     EXPECT_EQ(f.d.unit(1).hp, 7);
     f.ownIcons(69, -1);  // the acting side's own trap does nothing
-    EXPECT_FALSE(halvingTrap(f.d, 69, 1));
+    EXPECT_FALSE(halvingTrap(f.skill(1, 4), 69));
     f.opponentIcons(-1, 69);
-    EXPECT_TRUE(halvingTrap(f.d, 69, 1));
+    EXPECT_TRUE(halvingTrap(f.skill(1, 4), 69));
     EXPECT_EQ(f.d.unit(1).hp, 3);
     EXPECT_EQ(f.lines(), (std::vector<std::string>{"<トラップ!!>", "兵1のHPが半減した!!"}));
     EXPECT_EQ(f.view.flashes.front(), (RecordingDuelView::Flash{1, FlashColour::Purple}));
@@ -224,7 +224,7 @@ TEST(PositionMiss, MissesByPositionAndDigit) {
     for (const Case& c : cases) {
         DuelFixture f;
         f.d.st.randomDigit = c.digit;
-        EXPECT_EQ(positionMiss(f.d, c.unit, digits), c.miss) << c.unit << "/" << c.digit;
+        EXPECT_EQ(positionMiss(f.skill(1, 4), c.unit, digits), c.miss) << c.unit << "/" << c.digit;
         EXPECT_EQ(f.said("Miss...."), c.miss);
     }
 }

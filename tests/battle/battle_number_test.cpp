@@ -185,8 +185,8 @@ TEST(ReadNumber, TheOtherProgramReadsWhatTheSenderShows) {
     for (const std::string& typed : {shown, std::string("35160")}) {
         receiver.view.setText(Control::battle_num_l, typed);
         ASSERT_TRUE(readBattleNumber(receiver.d)) << typed;
-        EXPECT_EQ(receiver.d.st.attacker, Duel::mirrorIndex(sender.d.st.attacker));
-        EXPECT_EQ(receiver.d.st.target, Duel::mirrorIndex(sender.d.st.target));
+        EXPECT_EQ(receiver.d.st.attacker, mirrorIndex(sender.d.st.attacker));
+        EXPECT_EQ(receiver.d.st.target, mirrorIndex(sender.d.st.target));
         EXPECT_EQ(receiver.d.st.skillNumber(), sender.d.st.skillNumber());
         EXPECT_EQ(receiver.d.st.randomDigit, sender.d.st.randomDigit);
     }

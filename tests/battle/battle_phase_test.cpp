@@ -131,7 +131,7 @@ TEST(BattlePhase, BothProgramsReachTheMirrorImage) {
         const int hp[] = {0, 6, 4, 9, 3, 8, 5};
         for (int k = 1; k <= 6; ++k) {
             a.setUnit(k, names[k], hp[k], k, k % 5, 0);
-            b.setUnit(Duel::mirrorIndex(k), names[k], hp[k], k, k % 5, 0);
+            b.setUnit(mirrorIndex(k), names[k], hp[k], k, k % 5, 0);
         }
         a.d.unit(5).goodStatus = b.d.unit(2).goodStatus = status::kShield;
         a.ownIcons(45, 37);
@@ -155,7 +155,7 @@ TEST(BattlePhase, BothProgramsReachTheMirrorImage) {
         EXPECT_TRUE(a.said("＜あなたのBATTLE PHASE＞"));
         EXPECT_TRUE(b.said("＜相手のBATTLE PHASE＞"));
         for (int k = 1; k <= 6; ++k)
-            EXPECT_EQ(a.d.unit(k), b.d.unit(Duel::mirrorIndex(k))) << "digit " << digit << " unit " << k;
+            EXPECT_EQ(a.d.unit(k), b.d.unit(mirrorIndex(k))) << "digit " << digit << " unit " << k;
         EXPECT_EQ(a.d.st.turn, b.d.st.turn);
     }
 }

@@ -1,5 +1,3 @@
-#include "duel/battle/skills.h"
-#include "duel/battle/skills_physical.h"
 
 #include "duel_fixture.h"
 
@@ -105,7 +103,7 @@ TEST(Dekopin, PlainStrike) {
         f.d.unit(4).hp = 4;
         c.setup(f);
         f.ownAction(1, 4, 10, c.digit);
-        runSkill(f.d, 10);
+        f.runSkill();
         EXPECT_EQ(f.d.unit(4).hp, c.targetHp) << c.what;
         EXPECT_EQ(f.d.unit(1).hp, c.attackerHp) << c.what;
         std::vector<std::string> expected{"＞でこぴん"};
@@ -120,19 +118,19 @@ TEST(Dekopin, SideEffectsOfTheIconsAndTraps) {
     DuelFixture poison;
     poison.ownIcons(108, -1);
     poison.ownAction(1, 4, 10, 0);
-    runSkill(poison.d, 10);
+    poison.runSkill();
     EXPECT_EQ(poison.d.unit(4).badStatus, status::kPoison);
 
     DuelFixture stone;
     stone.opponentIcons(-1, 83);
     stone.ownAction(1, 4, 10, 0);
-    runSkill(stone.d, 10);
+    stone.runSkill();
     EXPECT_EQ(stone.d.unit(1).badStatus, status::kStone);
 
     DuelFixture second;  // the stone trap guards only the first unit
     second.opponentIcons(83, -1);
     second.ownAction(1, 5, 10, 0);
-    runSkill(second.d, 10);
+    second.runSkill();
     EXPECT_EQ(second.d.unit(1).badStatus, 0);
     EXPECT_FALSE(second.said("<トラップ!!>"));
 }
@@ -144,7 +142,7 @@ TEST(Dekopin, OnTheOpponentsTurnTheOpponentIsTheActingSide) {
     f.opponentIcons(45, -1);  // the striker's own master
     f.ownIcons(69, -1);       // the defender's trap
     f.opponentAction(5, 2, 10, 0);
-    runSkill(f.d, 10);
+    f.runSkill();
     EXPECT_TRUE(f.said("クリティカル!!"));
     EXPECT_TRUE(f.said("8ダメージ与えた！"));
     EXPECT_EQ(f.d.unit(2).hp, 1);  // 0, then the trap's heal
@@ -177,7 +175,7 @@ TEST(DekopinVariants, StrongStrikes) {
         f.opponentIcons(92, 55);  // アキレス is step 6, the rival a guard: neither applies
         f.ownIcons(38, 45);       // no icon-38 reduction, no master
         f.ownAction(1, 4, 10, c.digit);
-        runSkill(f.d, 10);
+        f.runSkill();
         const int dealt = 20 + c.bonus - 3;
         EXPECT_EQ(f.d.unit(4).hp, 30 - dealt) << c.name << c.digit;
         EXPECT_EQ(f.d.unit(1).hp, 0) << c.name;  // counter of 30
@@ -191,7 +189,7 @@ TEST(DekopinVariants, StrongStrikes) {
     f.d.unit(1).hp = 20;
     f.opponentIcons(4, -1);
     f.ownAction(1, 4, 10, 9);
-    runSkill(f.d, 10);
+    f.runSkill();
     EXPECT_TRUE(f.said("反撃＞ 11ダメージ食らった！"));
 }
 
@@ -204,7 +202,7 @@ TEST(DekopinVariants, ADigitNotListedForTheNameRunsThePlainStrike) {
         DuelFixture f;
         f.d.unit(1).name = name;
         f.ownAction(1, 4, 10, digit);
-        runSkill(f.d, 10);
+        f.runSkill();
         EXPECT_EQ(f.lines().front(), "＞でこぴん") << name << digit;
     }
 }
@@ -215,7 +213,7 @@ TEST(DekopinVariants, PoisonBladePoisonsEveryLivingDefender) {
     f.d.unit(6).hp = 0;  // alive until the death check
     f.kill(5);
     f.ownAction(1, 4, 10, 3);
-    runSkill(f.d, 10);
+    f.runSkill();
     EXPECT_EQ(f.lines(), (std::vector<std::string>{"＞毒刃", "兵4を毒化させ、1ダメージ与えた!!",
                                                    "兵6を毒化させ、1ダメージ与えた!!"}));
     EXPECT_EQ(f.d.unit(4).hp, 9);
@@ -233,7 +231,7 @@ TEST(DekopinVariants, AwakeningAndMalfunction) {
         f.d.unit(1).name = "ガーディアン";
         f.d.unit(1).hp = 2;
         f.ownAction(1, 4, 10, digit);
-        runSkill(f.d, 10);
+        f.runSkill();
         EXPECT_EQ(f.lines(), (std::vector<std::string>{"＞覚醒", "ガーディアンはHPが11になった....!!"}));
         EXPECT_EQ(f.d.unit(1).hp, 11);
         EXPECT_EQ(f.d.unit(4).hp, 10);
@@ -243,7 +241,7 @@ TEST(DekopinVariants, AwakeningAndMalfunction) {
             DuelFixture f;
             f.d.unit(1).name = robot;
             f.ownAction(1, 4, 10, digit);
-            runSkill(f.d, 10);
+            f.runSkill();
             EXPECT_EQ(f.lines(), (std::vector<std::string>{"＞バグ", std::string(robot) + "は動作しなかった...."}));
             EXPECT_EQ(f.d.unit(1).hp, 10);
             EXPECT_EQ(f.d.unit(4).hp, 10);
@@ -260,7 +258,7 @@ TEST(DekopinVariants, NecromancyTurnsTheTargetIntoAZombie) {
         t.badStatus = status::kCurse;
         t.goodStatus = status::kShield;
         f.ownAction(1, 4, 10, digit);
-        runSkill(f.d, 10);
+        f.runSkill();
         EXPECT_EQ(f.d.unit(4), (tchar{"ゾンビ", status::kCurse, status::kShield, kFire, 103, 1, 1}));
         EXPECT_EQ(f.lines(), (std::vector<std::string>{"＞ネクロマンス", "なんと、騎士をゾンビにしてしまった!!"}));
         EXPECT_EQ(f.d.unit(1).hp, 10);  // no counter
@@ -271,7 +269,7 @@ TEST(DekopinVariants, NecromancyTurnsTheTargetIntoAZombie) {
     guarded.d.unit(1).name = "ﾈｸﾛﾏﾝｻｰ";
     guarded.opponentIcons(-1, 81);
     guarded.ownAction(1, 5, 10, 2);
-    runSkill(guarded.d, 10);
+    guarded.runSkill();
     EXPECT_EQ(guarded.d.unit(5).name, "兵5");
     EXPECT_EQ(guarded.lines(), (std::vector<std::string>{"＞ネクロマンス", "....無効化された"}));
 }
@@ -280,11 +278,12 @@ TEST(SkillTable, ANumberWithoutASkillDoesNothing) {
     for (int skill : {0, 65, 72, 92, 99}) {
         DuelFixture f;
         f.ownAction(1, 4, skill, 0);
-        runSkill(f.d, skill);
+        f.runSkill();
         EXPECT_TRUE(f.pane.log.empty()) << skill;
         EXPECT_EQ(f.d.unit(4).hp, 10);
     }
-    EXPECT_EQ(skillFunction(10), &skillDekopin);
+    ASSERT_NE(findSkill(10), nullptr);
+    EXPECT_EQ(findSkill(10)->name, "でこぴん");
 }
 
 }  // namespace

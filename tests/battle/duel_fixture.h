@@ -5,6 +5,8 @@
 #include "data/player_data.h"
 #include "data/random_source.h"
 #include "duel/battle/duel.h"
+#include "duel/battle/skills/registry.h"
+#include "duel/battle/skills/skill_context.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,19 @@ struct DuelFixture {
     void opponentAction(int a, int t, int skill, int digit) {
         d.st.phase = phase::kOpponentTurn;
         set(a, t, skill, digit);
+    }
+
+    // The context a skill of acting unit a against t sees (the phase, and so
+    // the acting side, as they stand).
+    SkillContext skill(int a, int t) {
+        d.st.attacker = a;
+        d.st.target = t;
+        return SkillContext(d);
+    }
+    // Runs the skill of the action set up by ownAction / opponentAction.
+    void runSkill() {
+        SkillContext s(d);
+        kolmar::runSkill(s);
     }
 
     // Lines shown or added, in order; emptying the pane is left out.

@@ -100,7 +100,7 @@ protected:
         for (int k = 1; k <= 6; ++k) {
             const U& u = units[k - 1];
             a.duel().unit(k) = tchar{u.name, 0, 0, u.element, u.card, u.hp, u.mp};
-            b.duel().unit(Duel::mirrorIndex(k)) = tchar{u.name, 0, 0, u.element, u.card, u.hp, u.mp};
+            b.duel().unit(mirrorIndex(k)) = tchar{u.name, 0, 0, u.element, u.card, u.hp, u.mp};
         }
         a.duel().st.role = 3;
         b.duel().st.role = 4;
@@ -130,7 +130,7 @@ protected:
         Player& a = *pa;
         Player& b = *pb;
         for (int k = 1; k <= 6; ++k)
-            EXPECT_EQ(a.duel().unit(k), b.duel().unit(Duel::mirrorIndex(k))) << "unit " << k;
+            EXPECT_EQ(a.duel().unit(k), b.duel().unit(mirrorIndex(k))) << "unit " << k;
         EXPECT_EQ(a.duel().st.turn, b.duel().st.turn);
     }
 

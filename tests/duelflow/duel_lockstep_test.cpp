@@ -1,7 +1,7 @@
 // Two programs of one duel, each from its own side, must keep the same six
 // units through the duel start, every upkeep and the game set.
 #include "duel/battle/game_end.h"
-#include "duel/battle/set_id.h"
+#include "duel/battle/game_set.h"
 #include "duel/battle/turn_cycle.h"
 #include "duel/setup/duel_start.h"
 #include "flow_fixture.h"
@@ -25,7 +25,7 @@ struct Pair {
         b.d.st.role = 4;
         for (int k = 1; k <= 6; ++k) {
             a.setUnit(k, s.cards[static_cast<std::size_t>(k - 1)]);
-            b.setUnit(Duel::mirrorIndex(k), s.cards[static_cast<std::size_t>(k - 1)]);
+            b.setUnit(mirrorIndex(k), s.cards[static_cast<std::size_t>(k - 1)]);
         }
         a.ownIcons(s.icons[0], s.icons[1]);
         a.opponentIcons(s.icons[2], s.icons[3]);
@@ -39,7 +39,7 @@ struct Pair {
     }
     void expectMirrored(const std::string& where) const {
         for (int k = 1; k <= 6; ++k)
-            EXPECT_EQ(a.d.unit(k), b.d.unit(Duel::mirrorIndex(k))) << where << ": unit " << k;
+            EXPECT_EQ(a.d.unit(k), b.d.unit(mirrorIndex(k))) << where << ": unit " << k;
         EXPECT_EQ((std::array<int, 2>{a.my.icon_equip1, a.my.icon_equip2}), b.d.st.opponentIcons) << where;
         EXPECT_EQ((std::array<int, 2>{b.my.icon_equip1, b.my.icon_equip2}), a.d.st.opponentIcons) << where;
         EXPECT_EQ(a.d.st.turn, b.d.st.turn) << where;
@@ -117,7 +117,7 @@ TEST(LockStep, RandomDuelsToTheGameSet) {
             const int roll = static_cast<int>(rng() % 3);
             const int digit = static_cast<int>(rng() % 10);
             for (Flow* f : {&p.a, &p.b}) {
-                const int u = f == &p.a ? k : Duel::mirrorIndex(k);
+                const int u = f == &p.a ? k : mirrorIndex(k);
                 if (!f->d.isAlive(u)) continue;
                 f->d.unit(u).hp -= hit;
                 if (roll == 0) f->d.unit(u).badStatus = statuses[digit];

@@ -4,7 +4,7 @@
 
 #include "duel/battle/card_return.h"
 #include "duel/battle/duel_settlement.h"
-#include "duel/battle/set_id.h"
+#include "duel/battle/game_set.h"
 #include "flow_fixture.h"
 
 namespace kolmar::test {
@@ -25,7 +25,7 @@ struct EndFlow : Flow {
     }
     // The side's units stand at 0 HP: the death check takes them.
     void fall(Side s) {
-        for (int k : Duel::unitsOf(s)) d.unit(k).hp = 0;
+        for (int k : unitsOf(s)) d.unit(k).hp = 0;
     }
     void end() { CheckDeathsAndGameEnd(d); }
 };
@@ -377,8 +377,8 @@ TEST_P(Judgement, ScoresDecide) {
     if (c.icon66Slot == 1) f.opponentIcons(-1, 66);
     JudgeByPoints(f.d);
     EXPECT_TRUE(f.said(c.ownWins ? "＜あなたの勝ちです！＞" : "＜あなたの負けです！＞"));
-    for (int k : Duel::unitsOf(c.ownWins ? Side::Opponent : Side::Own)) EXPECT_FALSE(f.d.isAlive(k)) << k;
-    for (int k : Duel::unitsOf(c.ownWins ? Side::Own : Side::Opponent)) EXPECT_TRUE(f.d.isAlive(k)) << k;
+    for (int k : unitsOf(c.ownWins ? Side::Opponent : Side::Own)) EXPECT_FALSE(f.d.isAlive(k)) << k;
+    for (int k : unitsOf(c.ownWins ? Side::Own : Side::Opponent)) EXPECT_TRUE(f.d.isAlive(k)) << k;
     EXPECT_EQ(c.ownWins ? f.my.wins : f.my.losses, 1);
     EXPECT_EQ(f.d.st.phase, phase::kGameSet);
 }

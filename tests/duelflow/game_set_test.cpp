@@ -1,5 +1,5 @@
 // The set-ID entry, the new card and the way back to the main window.
-#include "duel/setup/game_set.h"
+#include "duel/battle/game_set.h"
 
 #include "duel/battle/game_end.h"
 #include "flow_fixture.h"

@@ -358,7 +358,7 @@ TEST(DrawBattleMode, BothProgramsDrawTheSameModeAndUnitsEndAlike) {
         DrawBattleMode(s.acc.duel);
         ASSERT_EQ(s.req.duel.st.mode, s.acc.duel.st.mode);
         for (int k = 1; k <= 6; ++k)
-            ASSERT_EQ(s.req.duel.unit(k), s.acc.duel.unit(Duel::mirrorIndex(k)));
+            ASSERT_EQ(s.req.duel.unit(k), s.acc.duel.unit(mirrorIndex(k)));
         ASSERT_EQ(s.req.duel.st.opponentIcons[0], s.acc.my.icon_equip1);
         if (s.req.duel.st.mode != 0) seen.insert(s.req.duel.st.mode);
         if (s.req.duel.st.mode == battle_mode::kElemental) {

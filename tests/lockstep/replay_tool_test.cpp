@@ -1,7 +1,7 @@
 // kolmar-replay as a player runs it: a duel recorded by the simulator comes
 // out as the JSON of that side's end; malformed input and numbers the duel
 // window would refuse stop it with exit status 2 and their line.
-#include "duel/battle/set_id.h"
+#include "duel/battle/game_set.h"
 #include "tools/sim/simulator.h"
 
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 // happens, and the chat log of either side replays to that side's own end.
 #include "duel/battle/battle_number.h"
 #include "duel/battle/game_end.h"
-#include "duel/battle/set_id.h"
+#include "duel/battle/game_set.h"
 #include "tools/replay/replay.h"
 #include "tools/replay/replay_input.h"
 #include "tools/sim/simulator.h"

@@ -101,7 +101,7 @@ std::string mirrorDifference(Duel& a, Duel& b) {
     std::string out;
     for (int k = 1; k <= 6; ++k) {
         const tchar& x = a.unit(k);
-        const tchar& y = b.unit(Duel::mirrorIndex(k));
+        const tchar& y = b.unit(mirrorIndex(k));
         if (!(x == y))
             out += "unit " + std::to_string(k) + ": " + x.name + " " + std::to_string(x.hp) + "/" + std::to_string(x.mp) +
                    " <> " + y.name + " " + std::to_string(y.hp) + "/" + std::to_string(y.mp) + "\n";

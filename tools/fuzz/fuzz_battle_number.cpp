@@ -14,7 +14,7 @@
 #include "duel/battle/battle_phase.h"
 #include "duel/battle/game_end.h"
 #include "duel/setup/duel_request.h"
-#include "duel/setup/game_set.h"
+#include "duel/battle/game_set.h"
 #include "duel/setup/party_draw.h"
 #include "duel/setup/verification.h"
 

@@ -4,7 +4,7 @@
 #include "duel/battle/battle_number.h"
 #include "duel/battle/battle_phase.h"
 #include "duel/battle/game_end.h"
-#include "duel/battle/set_id.h"
+#include "duel/battle/game_set.h"
 #include "duel/battle/skill_table.h"
 #include "duel/setup/battle_mode.h"
 #include "duel/setup/duel_request.h"
@@ -44,7 +44,7 @@ bool couldOffer(Program& p, Control button) {
 // Position of unit k among the living units of its side (the pass draws it).
 int livingIndex(const Duel& d, int k) {
     int index = 0;
-    for (int u : Duel::unitsOf(Duel::sideOf(k))) {
+    for (int u : unitsOf(sideOf(k))) {
         if (u == k) return index;
         if (d.isAlive(u)) ++index;
     }

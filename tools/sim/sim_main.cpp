@@ -5,7 +5,7 @@
 //   kolmar-sim --seed S          one duel: both transcripts and the chat log
 //   kolmar-sim --chat S [--role 3|4]   the replay input of one side of duel S
 #include "duel/battle/skill_table.h"
-#include "duel/battle/skills.h"
+#include "duel/battle/skills/registry.h"
 #include "duel/setup/battle_mode.h"
 #include "duel/setup/start_tables.h"
 #include "tools/sim/program.h"
@@ -174,7 +174,7 @@ void printTable(const Totals& t, double seconds, const Options& o) {
     }
     std::printf("\nskills played (* no rule for this number yet)\n");
     for (const auto& [skill, n] : t.coverage.skills) {
-        const bool rule = skill == kPassSkill || skillFunction(skill) != nullptr;
+        const bool rule = skill == kPassSkill || findSkill(skill) != nullptr;
         std::printf("  %2d%s %s%10llu\n", skill, rule ? " " : "*", padded(skillName(skill), 24).c_str(),
                     static_cast<unsigned long long>(n));
     }

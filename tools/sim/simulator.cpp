@@ -6,7 +6,7 @@
 #include "duel/battle/game_end.h"
 #include "duel/battle/skill_table.h"
 #include "duel/setup/duel_request.h"
-#include "duel/setup/game_set.h"
+#include "duel/battle/game_set.h"
 #include "duel/setup/party_draw.h"
 #include "duel/setup/start_tables.h"
 #include "duel/setup/verification.h"
@@ -83,9 +83,9 @@ std::string mirrorDifference(const Snapshot& a, const Snapshot& b, bool icons) {
     std::ostringstream o;
     for (int k = 1; k <= 6; ++k) {
         const tchar& x = a.units[static_cast<std::size_t>(k)];
-        const tchar& y = b.units[static_cast<std::size_t>(Duel::mirrorIndex(k))];
+        const tchar& y = b.units[static_cast<std::size_t>(mirrorIndex(k))];
         if (!(x == y))
-            o << "  unit " << k << " (acceptor's " << Duel::mirrorIndex(k) << "): " << unitText(x) << "  <>  "
+            o << "  unit " << k << " (acceptor's " << mirrorIndex(k) << "): " << unitText(x) << "  <>  "
               << unitText(y) << "\n";
     }
     if (a.turn != b.turn) o << "  turn " << a.turn << " <> " << b.turn << "\n";
@@ -424,7 +424,7 @@ struct DuelSim::Impl {
     void countTransformations() {
         const Duel& d = requester->duel;
         for (Side s : {Side::Own, Side::Opponent}) {
-            const auto k = Duel::unitsOf(s);
+            const auto k = unitsOf(s);
             for (std::size_t i = 0; i < transformations().size(); ++i) {
                 const Transformation& t = transformations()[i];
                 if (d.unit(k[0]).name == t.name && d.unit(k[0]).card == t.card) ++coverage.transformations[i + 1];

@@ -1,14 +1,16 @@
-#include "duel/setup/game_set.h"
+#include "duel/battle/game_set.h"
 
+#include "data/wrap.h"
 #include "duel/battle/battle_modes.h"
 #include "duel/battle/duel.h"
 #include "duel/battle/ending_box.h"
+#include "duel/battle/roles.h"
 
+#include <string>
 #include <vector>
 
 namespace kolmar {
 namespace {
-
 
 // The class of the new card, with the chances that override the range.
 int drawNewCardClass(Duel& d, int firstClass, int n, bool rankUp) {
@@ -122,5 +124,58 @@ void AwardNewCard(Duel& d) {
 }
 
 void end_bClick(Duel& d) { leaveDuel(d); }
+
+
+std::int32_t finalUnitSum(const Duel& d) {
+    std::int32_t t = 0;
+    for (int k = 1; k <= 6; ++k) {
+        const tchar& u = d.unit(k);
+        t = wrapAdd(t, wrapMul(wrapAdd(u.hp, kSetIdAddend), wrapAdd(u.mp, kSetIdAddend)));
+    }
+    return t;
+}
+
+std::int32_t setIdFor(std::int32_t role, std::int32_t unitSum) {
+    return wrapMul(wrapMul(role, role), wrapAdd(wrapMul(kSetIdMultiplier, role), unitSum));
+}
+
+std::int32_t ownSetId(const Duel& d) { return setIdFor(d.st.role, finalUnitSum(d)); }
+
+std::int32_t expectedSetId(const Duel& d) {
+    return setIdFor(otherRole(d.st.role), finalUnitSum(d));
+}
+
+
+void EnterGameSet(Duel& d) {
+    if (d.pane.closed()) return;
+    DuelView& v = d.view;
+    v.notice("＜＜＜ゲームセット！＞＞＞");
+    d.sound.PlayWaveCh0("turn2.wav");
+    d.finishedMode = d.st.mode;
+    d.st.mode = 0;
+    v.setVisible(Control::kensyou_l2, false);
+    v.setVisible(Control::input_b, false);
+    v.setText(Control::kensyou_l2, "");
+    v.setText(Control::kensyou_l, "");
+    v.setVisible(Control::enemy_box, false);
+    v.setVisible(Control::my_box, false);
+    v.setVisible(Control::INPUT_box, true);
+    v.setText(Control::hint_l, "ゲームセット検証ＩＤを対戦相手に教えてあげてください");
+    d.pane.showLine("ゲームセット検証ＩＤを対戦相手に教えてあげてください");
+    d.pane.addLine("\r※検証ＩＤ欄に表示されている数字をチャット文字入力部にコピー＆ペーストして下さい");
+    v.setText(Control::kensyou_l, "セットID：" + std::to_string(ownSetId(d)));
+    v.setVisible(Control::kensyou_l, true);
+    // The expected set ID takes the place of the expected verification ID.
+    d.expectedId = expectedSetId(d);
+    d.pane.waitClick();
+    if (d.pane.closed()) return;
+    v.setText(Control::hint_l,
+              "ゲームセット検証ＩＤを対戦相手に教えてあげてください。それから、対戦相手から相手のゲームセットＩＤを教えてもらい、相手ＩＤの欄に入力して下さい");
+    d.pane.addLine("\r※対戦相手からゲームセットＩＤを教えてもらい、相手ＩＤの欄にコピー＆ペースしてください");
+    v.setVisible(Control::input_b, true);
+    d.st.phase = phase::kGameSet;
+    v.setVisible(Control::aite_l, true);
+    v.setVisible(Control::kensyou_l2, true);
+}
 
 }  // namespace kolmar

@@ -1,0 +1,123 @@
+#include "duel/battle/skills/blocks.h"
+
+#include "duel/battle/icons.h"
+#include "duel/battle/messages.h"
+#include "duel/battle/points.h"
+
+namespace kolmar {
+
+bool elementBeats(int a, int b) {
+    return (a == kLight && b == kDark) || (a == kDark && b == kLight) ||
+           (a == kWater && b == kFire) || (a == kFire && b == kWater);
+}
+
+bool sharesElement(int a, int b) { return a == b && a != kNone; }
+
+int hitModifiers(const SkillContext& s, int t, int damage, int lastStep) {
+    const tchar& A = s.A();
+    const tchar& D = s.f.unit(t);
+    if (lastStep >= 1 && A.goodStatus == status::kStrong) raise(damage, 2);
+    if (lastStep >= 2 && D.badStatus == status::kWeak) raise(damage, 2);
+    if (lastStep >= 3 && elementBeats(A.element, D.element)) raise(damage, 1);
+    if (lastStep >= 4 && sharesElement(A.element, D.element)) lower(damage, 1);
+    if (lastStep >= 5 && D.goodStatus == status::kShield) lower(damage, 3);
+    if (lastStep >= 6 && D.goodStatus == status::kShield)
+        lower(damage, 2 * s.f.defendingSideCount(icon::kAchilles));
+    return damage;
+}
+
+int magicModifiers(const SkillContext& s, int t, int m) {
+    const tchar& A = s.A();
+    const tchar& D = s.f.unit(t);
+    if (A.goodStatus == status::kStrong) raise(m, 2);
+    if (D.badStatus == status::kWeak) raise(m, 2);
+    if (elementBeats(A.element, D.element)) raise(m, 1);
+    if (sharesElement(A.element, D.element)) lower(m, 1);
+    if (D.element == kNone) lower(m, 1);
+    if (D.goodStatus == status::kCloud) lower(m, 3 + 2 * s.f.defendingSideCount(icon::kArkanoid));
+    m = clampAtZero(m);
+    if (D.name == "ｵｸﾀﾋﾞｱﾝ妃" || D.name == "閻魔") m = 0;
+    return m;
+}
+
+bool nameGuard(const SkillContext& s, int t) {
+    const std::string& n = s.f.unit(t).name;
+    return n == "ｵｸﾀﾋﾞｱﾝ妃" || n == "堕ちるｶﾙﾛ";
+}
+
+bool magicWayGuard(const SkillContext& s, int t) {
+    const tchar& D = s.f.unit(t);
+    return D.goodStatus == status::kMagicWay && D.hp < D.mp;
+}
+
+bool judgementGuard(const SkillContext& s, int t) {
+    const bool book = s.f.sideHas(Side::Own, icon::kBookOfJudgement) ||
+                      s.f.sideHas(Side::Opponent, icon::kBookOfJudgement);
+    return book && s.f.unit(t).hp < s.A().hp;
+}
+
+int physicalGuards(const SkillContext& s, int t, int damage, unsigned guards) {
+    if ((guards & kNameGuard) && nameGuard(s, t)) return 0;
+    if ((guards & kMagicWayGuard) && magicWayGuard(s, t)) return 0;
+    if ((guards & kJudgementGuard) && judgementGuard(s, t)) return 0;
+    return damage;
+}
+
+std::int32_t mpDamageWithOverflow(tchar& u, std::int32_t m) {
+    lower(u.mp, m);
+    std::int32_t overflow = 0;
+    if (u.mp < 0) {
+        overflow = wrapSub(0, u.mp);
+        u.mp = 0;
+    }
+    hurt(u, overflow);
+    return overflow;
+}
+
+void frozenShatter(const SkillContext& s, int t, int channel) {
+    tchar& D = s.f.unit(t);
+    if (D.badStatus != status::kFrozen) return;
+    s.f.sound.PlayWave(channel, "bara.wav");
+    s.f.flashUnit(t, FlashColour::White);
+    D.hp = 0;
+    addAndWait(s.f.pane, "凍結した肉体が、バラバラと崩れてしまった！");
+    if (D.element == kWater) {
+        D.badStatus = status::kNoBad;
+        D.hp = 1;
+        addAndWait(s.f.pane, D.name + "はなんとか持ちこたえた!!");
+    }
+}
+
+int counterattack(const SkillContext& s, int t, int c, unsigned mods) {
+    tchar& A = s.A();
+    s.f.flashUnit(s.a, FlashColour::Red);
+    if ((mods & kIcon4Bonus) && s.f.unit(t).element == kNone) raise(c, s.f.defendingSideCount(icon::kCounterStance));
+    if (mods & kIcon38Reduction) lower(c, s.f.actingSideCount(icon::kGauntlet));
+    if ((mods & kTachyonRule) && A.name == "タキオニアン") c = 0;
+    if (mods & kClampCounter) c = clampAtZero(c);
+    // The message comes between the blow and the clamp of A's HP.
+    hurt(A, c);
+    s.f.sound.PlayWaveCh3("punch.wav");
+    s.f.pane.addLine("反撃＞ " + std::to_string(c) + "ダメージ食らった！");
+    A.hp = clampAtZero(A.hp);
+    s.f.pane.waitClick();
+    return c;
+}
+
+bool halvingTrap(const SkillContext& s, int n) {
+    if (!s.f.defendingSideHas(n)) return false;
+    tchar& A = s.A();
+    s.f.flashUnit(s.a, FlashColour::Purple);
+    showAndWait(s.f.pane, "<トラップ!!>");
+    A.hp = A.hp / 2;
+    addAndWait(s.f.pane, A.name + "のHPが半減した!!");
+    return true;
+}
+
+bool positionMiss(const SkillContext& s, int k, const MissDigits& digits) {
+    if (!digits.misses(positionOf(k), s.digit)) return false;
+    addAndWait(s.f.pane, "Miss....");
+    return true;
+}
+
+}  // namespace kolmar

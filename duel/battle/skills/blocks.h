@@ -1,0 +1,64 @@
+#pragma once
+// The building blocks every skill is made of: damage modifiers, guards, the
+// frozen shatter, the counterattack, the traps, the per-position misses and
+// the MP damage. A skill only composes these. A is always the acting unit.
+#include "duel/battle/skills/skill_context.h"
+#include "duel/battle/skills/tables.h"
+
+#include <cstdint>
+
+namespace kolmar {
+
+// Light and darkness beat each other, and so do fire and water.
+bool elementBeats(int attacker, int defender);
+// Same element, other than none.
+bool sharesElement(int a, int b);
+
+// Physical damage d of A against unit t: steps 1..lastStep of strengthened,
+// weakened, element beats, shared element, shield, icon 92 per slot.
+int hitModifiers(const SkillContext& s, int t, int damage, int lastStep = 6);
+
+// MP damage m of A against t, clamped, 0 against the two immune names.
+int magicModifiers(const SkillContext& s, int t, int m);
+
+// The guards that set physical damage to 0.
+bool nameGuard(const SkillContext& s, int t);       // "ｵｸﾀﾋﾞｱﾝ妃", "堕ちるｶﾙﾛ"
+bool magicWayGuard(const SkillContext& s, int t);   // <魔道> with hp below mp
+bool judgementGuard(const SkillContext& s, int t);  // icon 109 anywhere, t's hp below A's
+
+enum Guard : unsigned {
+    kNameGuard = 1u << 0,
+    kMagicWayGuard = 1u << 1,
+    kJudgementGuard = 1u << 2,
+    kAllGuards = kNameGuard | kMagicWayGuard | kJudgementGuard,
+};
+// 0 when one of the named guards holds, else the damage unchanged.
+int physicalGuards(const SkillContext& s, int t, int damage, unsigned guards);
+
+// Subtracts m from u's MP; what the MP cannot take comes off the HP without
+// a clamp. Returns that overflow.
+std::int32_t mpDamageWithOverflow(tchar& u, std::int32_t m);
+
+// After a physical hit (also after a miss): a frozen unit shatters to 0 HP;
+// a water unit survives with 1 HP and loses the status.
+void frozenShatter(const SkillContext& s, int t, int channel = 0);
+
+enum CounterMod : unsigned {
+    kIcon4Bonus = 1u << 0,       // +1 per defending slot with icon 4, t of no element
+    kIcon38Reduction = 1u << 1,  // -1 per acting slot with icon 38
+    kTachyonRule = 1u << 2,      // 0 when A is "タキオニアン"
+    kClampCounter = 1u << 3,     // below 1 becomes 0
+    kAllCounterMods = kIcon4Bonus | kIcon38Reduction | kTachyonRule | kClampCounter,
+};
+// The struck unit t strikes back at A with counter value c (taken before
+// the hit landed). Returns the damage A took.
+int counterattack(const SkillContext& s, int t, int c, unsigned mods);
+
+// If the defending side has trap icon n: A's HP is halved. Returns whether
+// it fired (some skills continue after it).
+bool halvingTrap(const SkillContext& s, int n);
+
+// True (after "Miss...." and a wait) when the random digit misses unit k.
+bool positionMiss(const SkillContext& s, int k, const MissDigits& digits);
+
+}  // namespace kolmar
