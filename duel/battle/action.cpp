@@ -2,6 +2,8 @@
 
 #include "duel/battle/battle_number.h"
 #include "duel/battle/duel.h"
+#include "duel/battle/icons.h"
+#include "duel/battle/messages.h"
 #include "duel/battle/skill_table.h"
 
 #include <vector>
@@ -82,9 +84,9 @@ void showSkillButtons(Duel& d) {
     d.view.setText(Control::battle_num_l, "");
     for (const SkillButton& b : skillButtons()) d.view.setVisible(b.button, false);
 
-    auto ownHas = [&](int icon) { return d.sideHas(Side::Own, icon); };
+    auto ownHas = [&](int n) { return d.sideHas(Side::Own, n); };
     const tchar& a = d.unit(d.st.attacker);
-    if (ownHas(148)) d.view.setVisible(Control::m44, true);
+    if (ownHas(icon::kBlueWind)) d.view.setVisible(Control::m44, true);
     if (a.name == "ゴッド") {
         d.view.setVisible(Control::m54, true);
         d.view.setVisible(Control::m2, true);
@@ -98,7 +100,7 @@ void showSkillButtons(Duel& d) {
     } else {
         for (Control c : buttonsOfCard(a.card)) d.view.setVisible(c, true);
     }
-    if (ownHas(80)) {
+    if (ownHas(icon::kRandomize)) {
         for (int i = 0; i < kRandomButtonCount; ++i) d.view.setVisible(randomPoolButton(i), false);
         d.view.setVisible(randomPoolButton(d.random.below(kRandomButtonCount)), true);
     }
@@ -163,8 +165,7 @@ void showBattleNumber(Duel& d) {
     d.view.setVisible(Control::bn_l4, false);
 
     d.pane.showLine("BATTLENUMBERを相手に教えてあげてください");
-    d.pane.addLine("\r※BATTLENUMBERの欄に表示されている数字をチャット文字入力部にコピー＆ペーストして下さい");
-    d.pane.waitClick();
+    addAndWait(d.pane, "\r※BATTLENUMBERの欄に表示されている数字をチャット文字入力部にコピー＆ペーストして下さい");
     d.pane.addLine("\r※相手に、BATTLENUMBERを教えたら、BATTLE PHASEボタンを押して進めてください");
 
     d.view.setVisible(Control::ba_b, true);

@@ -2,8 +2,10 @@
 
 #include "duel/battle/battle_modes.h"
 #include "duel/battle/card_return.h"
+#include "duel/battle/cards.h"
 #include "duel/battle/ending_box.h"
 #include "duel/battle/game_end.h"
+#include "duel/battle/icons.h"
 #include "duel/battle/roles.h"
 #include "duel/battle/script.h"
 
@@ -15,10 +17,6 @@ namespace kolmar {
 namespace {
 
 
-constexpr int kIconProtector = 146;  // ｱｲｺﾝﾌﾟﾛﾃｸﾀｰ
-constexpr int kLoserCard = 101;      // 【敗者】, at the 100th loss
-constexpr int kStreak5Card = 164;    // 【鬱】
-constexpr int kStreak10Card = 171;   // 【弱者】
 
 constexpr std::int32_t kRecordCap = 9999;
 constexpr std::int32_t kIconCap = 99;
@@ -58,7 +56,7 @@ int drawNamedIcon(Duel& d) {
 void lossGifts(Duel& d, Script& s, bool mutual) {
     tmy& my = d.my;
     if (my.losses == 100) {
-        countOf(my.card_count, kLoserCard) = 1;
+        countOf(my.card_count, card::kLoser) = 1;
         s.wave(2, "end.wav");
         s.add("なんと【敗者】のカードを手に入れた！！");
         s.wait();
@@ -68,8 +66,8 @@ void lossGifts(Duel& d, Script& s, bool mutual) {
         const char* text;
     };
     static const StreakGift gifts[] = {
-        {5, kStreak5Card, 2, 6, "なんと【鬱】のカードを手に入れた！！"},
-        {10, kStreak10Card, 4, 7, "なんと【弱者】のカードを手に入れた！！"},
+        {5, card::kStreak5, 2, 6, "なんと【鬱】のカードを手に入れた！！"},
+        {10, card::kStreak10, 4, 7, "なんと【弱者】のカードを手に入れた！！"},
     };
     for (const StreakGift& g : gifts) {
         if (d.lossStreak != g.streak) continue;
@@ -108,7 +106,7 @@ void settleLoss(Duel& d, Script& s) {
 
     // Icon breakage, slot 1 then slot 2, each with its own draw.
     std::array<int, 2> broken{-1, -1};
-    const bool protectedIcons = d.sideHas(Side::Own, kIconProtector);
+    const bool protectedIcons = d.sideHas(Side::Own, icon::kIconProtector);
     for (int slot = 0; slot < 2; ++slot) {
         const bool hit = d.random.below(3) == 0 || d.st.mode == battle_mode::kLost;
         if (hit && d.ownIcon(slot) != -1 && !protectedIcons) {

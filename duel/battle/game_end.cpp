@@ -2,6 +2,8 @@
 
 #include "duel/battle/duel_settlement.h"
 #include "duel/battle/game_set.h"
+#include "duel/battle/icons.h"
+#include "duel/battle/messages.h"
 #include "duel/battle/roles.h"
 #include "duel/battle/script.h"
 #include "duel/battle/turn_cycle.h"
@@ -12,15 +14,13 @@
 namespace kolmar {
 namespace {
 
-constexpr int kIconReversedJudgement = 66;  // 逃亡士ゲーリング
 
 // One unit's revival or death. False once the window is closed.
 bool deathCheck(Duel& d, int k) {
     tchar& u = d.unit(k);
     if (d.isAlive(k) && u.hp <= 0 && u.goodStatus == status::kPromise) {
         showDeadPicture(d, k);
-        d.pane.showLine(std::string(sideWord(k)) + u.name + "は息絶えた....");
-        d.pane.waitClick();
+        showAndWait(d.pane, std::string(sideWord(k)) + u.name + "は息絶えた....");
         if (d.pane.closed()) return false;
         showCardPicture(d, k);
         d.flashUnit(k, FlashColour::Blue);
@@ -28,8 +28,7 @@ bool deathCheck(Duel& d, int k) {
         u.badStatus = status::kNoBad;
         u.goodStatus = status::kNoGood;
         d.sound.PlayWaveCh2("live.wav");
-        d.pane.addLine("しかし復活を遂げた!!");
-        d.pane.waitClick();
+        addAndWait(d.pane, "しかし復活を遂げた!!");
         if (d.pane.closed()) return false;
     }
     if (d.isAlive(k) && u.hp <= 0) {
@@ -87,10 +86,8 @@ void JudgeByPoints(Duel& d) {
         d.unit(k).badStatus = status::kNoBad;
         d.unit(k).goodStatus = status::kNoGood;
     }
-    d.pane.showLine("決着がつかないため、判定モードにはいります");
-    d.pane.waitClick();
-    d.pane.addLine("・・・・・・・・・・・・・・・・・・・・");
-    d.pane.waitClick();
+    showAndWait(d.pane, "決着がつかないため、判定モードにはいります");
+    addAndWait(d.pane, "・・・・・・・・・・・・・・・・・・・・");
     if (d.pane.closed()) return;
 
     const int own = judgementScore(d, Side::Own);
@@ -100,7 +97,7 @@ void JudgeByPoints(Duel& d) {
         ownWins = isAcceptor(d);
     } else {
         bool reversed = false;
-        for (Side s : {Side::Own, Side::Opponent}) reversed = reversed || d.sideHas(s, kIconReversedJudgement);
+        for (Side s : {Side::Own, Side::Opponent}) reversed = reversed || d.sideHas(s, icon::kReversedJudgement);
         ownWins = reversed ? own < opponent : own > opponent;
     }
     if (ownWins) {

@@ -4,6 +4,7 @@
 #include "duel/battle/battle_modes.h"
 #include "duel/battle/duel.h"
 #include "duel/battle/ending_box.h"
+#include "duel/battle/messages.h"
 #include "duel/battle/roles.h"
 
 #include <string>
@@ -93,8 +94,7 @@ void gameSetInputClick(Duel& d) {
     v.setVisible(Control::input_b, false);
     d.pane.showLine("ＩＤ検証中・・・・・・・・・・・・・・・・・・・・・・・・・・・");
     d.sound.PlayWaveCh1("j.wav");
-    d.pane.addLine("ＣＬＥＡＲ！！");
-    d.pane.waitClick();
+    addAndWait(d.pane, "ＣＬＥＡＲ！！");
     if (d.pane.closed()) return;
     AwardNewCard(d);
 }

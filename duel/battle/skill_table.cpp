@@ -1,6 +1,7 @@
 #include "duel/battle/skill_table.h"
 
 #include "data/catalogue.h"
+#include "duel/battle/cards.h"
 
 #include <charconv>
 
@@ -117,7 +118,12 @@ Control randomPoolButton(int index0) {
     return static_cast<Control>(static_cast<int>(Control::m1) + index0);
 }
 
-bool cardHasRandomSkills(int card) { return card == 82 || card == 90 || card == 91 || card == 105; }
+bool cardHasRandomSkills(int c) {
+    for (int r : card::kRandomSkillCards) {
+        if (r == c) return true;
+    }
+    return false;
+}
 
 std::vector<Control> buttonsOfCard(int card) {
     std::vector<Control> out;

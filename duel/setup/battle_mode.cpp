@@ -1,6 +1,7 @@
 #include "duel/setup/battle_mode.h"
 
 #include "duel/battle/duel.h"
+#include "duel/battle/messages.h"
 
 #include <algorithm>
 
@@ -96,10 +97,8 @@ void DrawBattleMode(Duel& d) {
         }
     }
     d.st.mode = mode;
-    d.pane.showLine(kModes[mode].first);
-    d.pane.waitClick();
-    d.pane.addLine(kModes[mode].second);
-    d.pane.waitClick();
+    showAndWait(d.pane, kModes[mode].first);
+    addAndWait(d.pane, kModes[mode].second);
     if (mode == battle_mode::kElemental) {
         for (int k = 1; k <= 6; ++k) d.unit(k).element = draw.element;
     }

@@ -1,6 +1,7 @@
 #include "duel/setup/party_draw.h"
 
 #include "duel/battle/duel.h"
+#include "duel/battle/messages.h"
 
 #include <cctype>
 #include <vector>
@@ -113,8 +114,7 @@ void BeginDuelSetup(Duel& d) {
     v.setText(Control::kensyou_l2, "");
     v.setVisible(Control::my_box, true);
     v.setVisible(Control::enemy_box, false);
-    d.pane.showLine("ドローされます");
-    d.pane.waitClick();
+    showAndWait(d.pane, "ドローされます");
     // Closed before the draw: no card leaves the deck.
     if (d.pane.closed()) return;
 

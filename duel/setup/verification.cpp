@@ -2,10 +2,11 @@
 
 #include "data/wrap.h"
 #include "duel/battle/duel.h"
+#include "duel/battle/game_set.h"
+#include "duel/battle/messages.h"
 #include "duel/setup/battle_mode.h"
 #include "duel/setup/duel_request.h"
 #include "duel/setup/duel_start.h"
-#include "duel/battle/game_set.h"
 #include "duel/setup/party_draw.h"
 
 namespace kolmar {
@@ -75,7 +76,7 @@ bool verificationIdAccepted(const std::string& typed, std::int32_t expected) {
     return typed == number || typed == VerificationIdText(expected);
 }
 
-void Button1Click(Duel& d) {
+void enterOpponentNumbers(Duel& d) {
     DuelView& v = d.view;
     d.sound.PlayWaveCh0("2.wav");
     v.setVisible(Control::kensyou_l, true);
@@ -142,8 +143,7 @@ void input_bClick(Duel& d) {
     if (d.pane.closed()) return;
     v.setVisible(Control::enemy_box, true);
     d.sound.PlayWaveCh1("card.wav");
-    d.pane.showLine("それではデュエルスタートです！！！！！");
-    d.pane.waitClick();
+    showAndWait(d.pane, "それではデュエルスタートです！！！！！");
     if (d.pane.closed()) return;
     d.host.saveData();
     DrawBattleMode(d);

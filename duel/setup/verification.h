@@ -40,9 +40,9 @@ std::string VerificationIdText(std::int32_t id);
 // nothing trimmed, nothing else.
 bool verificationIdAccepted(const std::string& typed, std::int32_t expected);
 
-// "入力完了": builds units 4-6 and the opponent's icons from num1..num5,
+// "入力完了" (Button1): builds units 4-6 and the opponent's icons from num1..num5,
 // computes both IDs and shows the own one.
-void Button1Click(Duel& d);
+void enterOpponentNumbers(Duel& d);
 // "OK" of the ID entry. In the game set (phase 99) it checks the set ID;
 // before the duel it checks the verification ID and, when it matches, saves,
 // draws the battle mode and starts the duel.

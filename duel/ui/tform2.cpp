@@ -250,7 +250,7 @@ void Tform2::buildInputBox() {
     auto* done = make<QPushButton>(Control::Button1, numbers);
     done->setText(QStringLiteral("入力完了"));
     done->setGeometry(216, 58, 97, 24);
-    connect(done, &QPushButton::clicked, this, [this] { Button1Click(*duel_); });
+    connect(done, &QPushButton::clicked, this, [this] { enterOpponentNumbers(*duel_); });
 
     auto* idLabel = make<QLabel>(Control::kensyou_ll, box);
     idLabel->setGeometry(8, 194, 100, 16);

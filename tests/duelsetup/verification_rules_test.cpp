@@ -68,8 +68,8 @@ TEST(VerificationId, DuelComputesBothFromItsUnitsAndTheEntry) {
     };
     type(req, acc);
     type(acc, req);
-    Button1Click(req.duel);
-    Button1Click(acc.duel);
+    enterOpponentNumbers(req.duel);
+    enterOpponentNumbers(acc.duel);
     EXPECT_EQ(req.duel.ownId, acc.duel.expectedId);
     EXPECT_EQ(acc.duel.ownId, req.duel.expectedId);
     EXPECT_EQ(req.view.text(Control::kensyou_l), "検証ＩＤ：" + std::to_string(req.duel.ownId));
@@ -170,7 +170,7 @@ struct EntryFixture : ::testing::Test {
         f.view.setValue(Control::num1, 30);
         f.view.setValue(Control::num2, 31);
         f.view.setValue(Control::num3, 32);
-        Button1Click(f.duel);
+        enterOpponentNumbers(f.duel);
         f.pane.log.clear();
         f.sound.calls.clear();
     }

@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Control spins[] = {Control::num1, Control::num2, Control::num3, Control::num4, Control::num5};
     for (int i = 0; i < 3; ++i) rig.view.setValue(spins[i], opponent.cards[static_cast<std::size_t>(i)]);
     for (int i = 0; i < 2; ++i) rig.view.setValue(spins[3 + i], opponent.icons[static_cast<std::size_t>(i)]);
-    Button1Click(d);
+    enterOpponentNumbers(d);
     rig.view.setText(Control::kensyou_l2, std::to_string(d.expectedId));
     input_bClick(d);
 

@@ -131,7 +131,7 @@ bool Replay::run(const ReplayInput& in) {
     const int values[] = {in.opponent.cards[0], in.opponent.cards[1], in.opponent.cards[2], in.opponent.icons[0],
                           in.opponent.icons[1]};
     for (int i = 0; i < 5; ++i) p.view.setValue(spins[i], values[i]);
-    Button1Click(d);
+    enterOpponentNumbers(d);
     verificationId_ = d.ownId;
     expectedVerificationId_ = d.expectedId;
     // The opponent's ID is not posted here; the replay takes the one the

@@ -472,8 +472,8 @@ struct DuelSim::Impl {
         }
         typeWarrior(b, warrior[0]);
         typeWarrior(a, warrior[1]);
-        Button1Click(a.duel);
-        Button1Click(b.duel);
+        enterOpponentNumbers(a.duel);
+        enterOpponentNumbers(b.duel);
         foldBoth();
 
         // The verification IDs, the mode draw and the duel start.

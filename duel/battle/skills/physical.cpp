@@ -1,6 +1,7 @@
 // Physical strikes: the acting unit's HP (or a fixed amount) against the
 // target, answered by a counterattack.
 #include "duel/battle/cards.h"
+
 #include "duel/battle/icons.h"
 #include "duel/battle/messages.h"
 #include "duel/battle/points.h"

@@ -1,0 +1,134 @@
+// The skill registry against the skill buttons, and every skill on two
+// mirrored programs: the same six units afterwards, and no draw from either
+// player's own random source.
+#include "duel/battle/sides.h"
+#include "duel/battle/skill_table.h"
+#include "duel/battle/skills/registry.h"
+#include "duel_fixture.h"
+#include "tools/sim/program.h"
+
+#include <memory>
+#include <random>
+#include <set>
+
+namespace kolmar::test {
+namespace {
+
+// Buttons whose skill is not written yet.
+const std::set<int> kNotYetWritten = {
+    3,  4,  5,  11, 12, 13, 14, 15, 20, 21, 22, 23, 24, 25, 30, 31, 32, 33, 34, 35, 40, 41, 42, 43, 44, 45,
+    50, 51, 52, 53, 54, 55, 60, 61, 62, 63, 64, 70, 71, 73, 74, 80, 81, 82, 83, 84, 90, 91, 93, 94,
+};
+
+TEST(SkillRegistry, RowsAreSortedUniqueAndEachIsASkillButton) {
+    std::set<int> buttons;
+    for (const SkillButton& b : skillButtons()) buttons.insert(b.skill);
+    int previous = -1;
+    for (const SkillRow& row : skillRegistry()) {
+        EXPECT_GT(row.number, previous) << "rows out of order or twice: " << row.number;
+        previous = row.number;
+        EXPECT_TRUE(buttons.count(row.number)) << row.number << " " << row.name << " has no button";
+        EXPECT_NE(row.run, nullptr) << row.number;
+        EXPECT_EQ(findSkill(row.number), &row);
+        EXPECT_FALSE(kNotYetWritten.count(row.number)) << row.number << " is written: take it off the list";
+    }
+    for (const SkillButton& b : skillButtons()) {
+        const SkillRow* row = findSkill(b.skill);
+        EXPECT_TRUE(row || kNotYetWritten.count(b.skill)) << b.skill << " " << b.caption;
+        if (row) {
+            EXPECT_EQ(row->name, b.caption) << b.skill;
+        }
+    }
+    EXPECT_EQ(findSkill(kPassSkill), nullptr);
+}
+
+// Names the skills look for, given now and then to a unit.
+const char* const kRuleNames[] = {
+    "ﾈｸﾛﾏﾝｻｰ",   "毒使い",     "ガーディアン", "ハジメロボ", "ｶｶｯﾃｺﾝｶｲ",   "ｷﾞｬﾝﾌﾞﾗｰ",   "ｳﾞｧﾝﾊﾟｲｱ",
+    "死霊",       "巫女",       "ぬらﾁｬﾝ",      "弓矢狼",     "魔矢",       "リリア",     "ブリザード",
+    "ガニュメート", "弱者",     "Ｍ法継承者",   "悪魔",       "ドラゴン使い", "ｵｸﾀﾋﾞｱﾝ妃", "堕ちるｶﾙﾛ",
+    "タキオニアン", "Ｖ・Ｂ・Ｓ", "閻魔",       "ゴッド",     "ハデス",     "ﾄﾞﾗｺﾞﾝﾊﾞｽﾀｰ", "ゾンビ",
+};
+
+// One program and its opponent's, each from its own side.
+struct MirroredPair {
+    std::unique_ptr<DuelFixture> acting = std::make_unique<DuelFixture>();
+    std::unique_ptr<DuelFixture> receiving = std::make_unique<DuelFixture>();
+
+    MirroredPair(const Catalogue& cat, std::mt19937& rng) {
+        acting->cat = cat;
+        receiving->cat = cat;
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        for (int k = 1; k <= 6; ++k) {
+            tchar u;
+            u.card = pick(174);
+            u.name = cat.card(u.card).name;
+            u.element = u.card % 5;
+            u.hp = pick(4) == 0 ? pick(3) : pick(40);
+            u.mp = pick(3) == 0 ? 0 : pick(25);
+            u.badStatus = pick(3) == 0 ? pick(15) : 0;
+            u.goodStatus = pick(3) == 0 ? pick(10) : 0;
+            if (pick(4) == 0) u.name = kRuleNames[pick(static_cast<int>(std::size(kRuleNames)))];
+            if (pick(6) == 0) {
+                u.name = kDeadName;
+                u.hp = 0;
+            }
+            acting->d.unit(k) = u;
+            receiving->d.unit(mirrorIndex(k)) = u;
+        }
+        auto icon = [&] { return pick(4) == 0 ? -1 : pick(168); };
+        const int own1 = icon(), own2 = icon(), opp1 = icon(), opp2 = icon();
+        acting->ownIcons(own1, own2);
+        acting->opponentIcons(opp1, opp2);
+        receiving->ownIcons(opp1, opp2);
+        receiving->opponentIcons(own1, own2);
+        const int turn = 1 + pick(9);
+        acting->d.st.turn = turn;
+        receiving->d.st.turn = turn;
+        acting->my.money = pick(300);
+        receiving->my.money = pick(300);
+    }
+
+    // A living acting unit and a living target, as the window allows.
+    bool chooseAction(std::mt19937& rng, int& a, int& t) {
+        UnitList own = acting->d.livingUnits(Side::Own);
+        UnitList opp = acting->d.livingUnits(Side::Opponent);
+        if (own.empty() || opp.empty()) return false;
+        a = own[static_cast<int>(rng() % static_cast<unsigned>(own.size()))];
+        t = opp[static_cast<int>(rng() % static_cast<unsigned>(opp.size()))];
+        return true;
+    }
+};
+
+TEST(SkillRegistry, EverySkillAndDigitLeavesTwoProgramsMirroredWithoutADraw) {
+    Catalogue cat;
+    std::string error;
+    ASSERT_TRUE(tools::loadCatalogue(".", cat, &error)) << error;
+    std::mt19937 rng(20261218);
+    for (int skill = 0; skill < 100; ++skill) {
+        if (skill == kPassSkill) continue;  // no skill runs for a pass
+        for (int digit = 0; digit <= 9; ++digit) {
+            for (int trial = 0; trial < 12; ++trial) {
+                MirroredPair p(cat, rng);
+                int a = 0, t = 0;
+                if (!p.chooseAction(rng, a, t)) continue;
+                p.acting->ownAction(a, t, skill, digit);
+                p.receiving->opponentAction(mirrorIndex(a), mirrorIndex(t), skill, digit);
+                p.acting->runSkill();
+                p.receiving->runSkill();
+                const std::string where = "skill " + std::to_string(skill) + " digit " + std::to_string(digit) +
+                                          " trial " + std::to_string(trial);
+                for (int k = 1; k <= 6; ++k)
+                    ASSERT_EQ(p.acting->d.unit(k), p.receiving->d.unit(mirrorIndex(k))) << where << " unit " << k;
+                for (int slot = 0; slot < 2; ++slot) {
+                    ASSERT_EQ(p.acting->d.icon(Side::Own, slot), p.receiving->d.icon(Side::Opponent, slot)) << where;
+                    ASSERT_EQ(p.acting->d.icon(Side::Opponent, slot), p.receiving->d.icon(Side::Own, slot)) << where;
+                }
+                ASSERT_EQ(p.acting->random.draws + p.receiving->random.draws, 0) << where;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kolmar::test
