@@ -6,6 +6,7 @@
 //   kolmar-sim --chat S [--role 3|4]   the replay input of one side of duel S
 #include "duel/battle/skill_table.h"
 #include "duel/battle/skills/registry.h"
+#include "duel/battle/skills/tables.h"
 #include "duel/setup/battle_mode.h"
 #include "duel/setup/start_tables.h"
 #include "tools/sim/program.h"
@@ -192,6 +193,14 @@ void printTable(const Totals& t, double seconds, const Options& o) {
             std::printf("  %s%10llu\n", padded("icon " + std::to_string(icon), 27).c_str(), static_cast<unsigned long long>(n));
         }
     }
+    std::printf("\nsummoned beings\n");
+    for (std::size_t i = 0; i < kSummonTable.size(); ++i)
+        std::printf("  %2zu %s%10llu\n", i + 1, padded(std::string(kSummonTable[i].name), 24).c_str(),
+                    static_cast<unsigned long long>(t.coverage.beings[i]));
+    std::printf("\nspirits of 魔剣\n");
+    for (std::size_t i = 0; i < kSpiritTable.size(); ++i)
+        std::printf("  %2zu %s%10llu\n", i + 1, padded(std::string(kSpiritTable[i].name), 24).c_str(),
+                    static_cast<unsigned long long>(t.coverage.spirits[i]));
     std::printf("\nends of duel\n");
     for (const auto& [end, n] : t.coverage.ends)
         std::printf("  %s%10llu\n", padded(end, 27).c_str(), static_cast<unsigned long long>(n));

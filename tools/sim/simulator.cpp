@@ -5,6 +5,7 @@
 #include "duel/battle/battle_phase.h"
 #include "duel/battle/game_end.h"
 #include "duel/battle/skill_table.h"
+#include "duel/battle/skills/tables.h"
 #include "duel/setup/duel_request.h"
 #include "duel/battle/game_set.h"
 #include "duel/setup/party_draw.h"
@@ -23,6 +24,8 @@ void Coverage::merge(const Coverage& o) {
     for (std::size_t i = 0; i < transformations.size(); ++i) transformations[i] += o.transformations[i];
     for (const auto& [k, v] : o.traps) traps[k] += v;
     for (const auto& [k, v] : o.ends) ends[k] += v;
+    for (std::size_t i = 0; i < beings.size(); ++i) beings[i] += o.beings[i];
+    for (std::size_t i = 0; i < spirits.size(); ++i) spirits[i] += o.spirits[i];
 }
 
 namespace {
@@ -221,6 +224,20 @@ struct DuelSim::Impl {
         p.pane.keepLog = settings.keepLog;
     }
 
+    // A being's call ("召喚＞" + name) or a spirit's title, as both programs show it.
+    void countSummonOrSpirit(const std::string& text) {
+        static constexpr std::string_view kCall = "召喚＞";
+        if (text.starts_with(kCall)) {
+            for (std::size_t i = 0; i < kSummonTable.size(); ++i) {
+                if (text.substr(kCall.size()) == kSummonTable[i].name) ++coverage.beings[i];
+            }
+            return;
+        }
+        for (std::size_t i = 0; i < kSpiritTable.size(); ++i) {
+            if (text == kSpiritTable[i].title) ++coverage.spirits[i];
+        }
+    }
+
     // Folds what a program said, played and flashed into the hash.
     // Returns how many trap announcements it made.
     int fold(int idx) {
@@ -232,6 +249,7 @@ struct DuelSim::Impl {
             hash.text(e.text);
             if (e.kind == Entry::Show && e.text == "<トラップ!!>") ++traps;
             if (idx == 0 && e.kind == Entry::Add && e.text.ends_with("達が融合した！！")) ++coverage.transformations[0];
+            if (idx == 0 && e.kind == Entry::Show) countSummonOrSpirit(e.text);
         }
         for (const auto& [channel, file] : p.sound.calls) {
             hash.number(channel);

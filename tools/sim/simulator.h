@@ -24,6 +24,8 @@ struct Coverage {
     std::array<std::uint64_t, 10> transformations{};  // kinds 1..9; 0: fusion
     std::map<int, std::uint64_t> traps;            // trap icon that struck; 0: not told apart
     std::map<std::string, std::uint64_t> ends;     // how the duel ended
+    std::array<std::uint64_t, 18> beings{};        // summoned, by the summon table's order
+    std::array<std::uint64_t, 13> spirits{};       // spirits that acted, by the spirit table's order
     void merge(const Coverage& o);
 };
 
