@@ -1,7 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/help_text.h"
-#include "app/ui_style.h"
+#include "widgets/ui_style.h"
 #include "data/rank.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "collection/collection_screen.h"
 
 #include "app/main_window.h"
-#include "app/ui_style.h"
+#include "widgets/ui_style.h"
 #include "collection/deck_screen.h"
 #include "collection/gousei_screen.h"
 #include "collection/icon_screen.h"

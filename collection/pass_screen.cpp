@@ -1,7 +1,7 @@
 #include "collection/pass_screen.h"
 
 #include "app/main_window.h"
-#include "app/ui_style.h"
+#include "widgets/ui_style.h"
 #include "collection/deck_screen.h"
 #include "collection/password.h"
 

@@ -1,7 +1,7 @@
 #include "collection/shop_screen.h"
 
 #include "app/main_window.h"
-#include "app/ui_style.h"
+#include "widgets/ui_style.h"
 #include "collection/card_text.h"
 
 namespace kolmar {

@@ -1,6 +1,6 @@
 #include "duel/ui/qt_style.h"
 
-#include "app/ui_style.h"
+#include "widgets/ui_style.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // sounds and scripted dialogs, shown on the offscreen platform. The
 // QApplication comes from qt_app.cpp.
 #include "app/game.h"
-#include "app/ui_style.h"
+#include "widgets/ui_style.h"
 #include "data/player_data.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/ui_style.h"
+#include "widgets/ui_style.h"
 
 #include <QFontDatabase>
 #include <QStringList>

@@ -1,5 +1,5 @@
 #pragma once
-// Fonts and colours shared by both windows.
+// Fonts and colours shared by the main window, its screens and the duel window.
 #include <QColor>
 #include <QFont>
 #include <QString>
