@@ -15,7 +15,7 @@ void MainWindowDuelHost::showShopButton() {
 }
 
 void MainWindowDuelHost::showGouseiButton() {
-    if (QPushButton* b = form1_.gouseiButton()) b->show();
+    if (QPushButton* b = form1_.synthesisButton()) b->show();
 }
 
 void MainWindowDuelHost::returnToMain() {

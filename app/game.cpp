@@ -50,7 +50,7 @@ Game::~Game() = default;
 
 void Game::wire() {
     // Screens of later features connect themselves here.
-    installCollectionScreens(*form1_);  // deck, icons, shop, synthesis, passwords
+    form1_->installCollectionScreens(buildCollectionScreens(*form1_));  // deck, icons, shop, synthesis, passwords
     // Request screen and duel window.
     duel_ = std::make_unique<DuelLink>(*form1_, *dialogs_,
                                        dynamic_cast<QtDialogs*>(dialogs_.get()) != nullptr);

@@ -1,8 +1,13 @@
 #include "app/main_window.h"
 
 #include "app/help_text.h"
-#include "widgets/ui_style.h"
+#include "collection/deck_screen.h"
+#include "collection/icon_screen.h"
+#include "collection/password_screen.h"
+#include "collection/shop_screen.h"
+#include "collection/synthesis_screen.h"
 #include "data/rank.h"
+#include "widgets/ui_style.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -63,8 +68,8 @@ TForm1::TForm1(MainServices services, QWidget* parent) : QWidget(parent), s_(ser
     placeholder(MainBox::Deck, "dekki_box2", "デッキ構築", 353, 413);
     placeholder(MainBox::Icon, "icon_box", "ＩＣＯＮ装備", 353, 413);
     placeholder(MainBox::Shop, "shop_box", "SHOP", 353, 413);
-    placeholder(MainBox::Gousei, "gousei_box", "GOUSEI", 353, 413);
-    placeholder(MainBox::Pass, "pass_box", "ICON装備", 353, 133);
+    placeholder(MainBox::Synthesis, "gousei_box", "GOUSEI", 353, 413);
+    placeholder(MainBox::Password, "pass_box", "ICON装備", 353, 133);
 
     auto* b15 = makeButton(this, "Button15", "Button15", 620, 470, 75, 25);
     b15->hide();
@@ -137,26 +142,20 @@ void TForm1::buildStartBox() {
         if (onDuelButton) onDuelButton(4);
     });
     connect(b6, &QPushButton::clicked, this, [this] {
-        sound().PlayWaveCh0("4.wav");
-        showBox(MainBox::Deck);
-        if (onDeckOpened) onDeckOpened();
+        if (screens_.deck) screens_.deck->enter();
     });
     connect(b13, &QPushButton::clicked, this, [this] {
         sound().PlayWaveCh0("1.wav");
         fillHelp();
         showBox(MainBox::Help);
     });
+    // SHOP and 合成 are one visit each; the end of a duel may offer them again.
     connect(shop_b_, &QPushButton::clicked, this, [this] {
-        sound().PlayWaveCh0("4.wav");
-        if (my().money > 299) my().money = 300;
-        showBox(MainBox::Shop);
-        if (onShopOpened) onShopOpened();
+        if (screens_.shop) screens_.shop->enter();
         shop_b_->hide();
     });
     connect(gousei_b_, &QPushButton::clicked, this, [this] {
-        sound().PlayWaveCh0("4.wav");
-        showBox(MainBox::Gousei);
-        if (onGouseiOpened) onGouseiOpened();
+        if (screens_.synthesis) screens_.synthesis->enter();
         gousei_b_->hide();
     });
     connect(b5, &QPushButton::clicked, this, [this] { resetData(); });
@@ -221,6 +220,15 @@ void TForm1::installBox(MainBox b, QGroupBox* screen) {
     coverWhenFullSize(screen);
 }
 
+void TForm1::installCollectionScreens(const CollectionScreens& s) {
+    screens_ = s;
+    installBox(MainBox::Deck, s.deck);
+    installBox(MainBox::Icon, s.icon);
+    installBox(MainBox::Shop, s.shop);
+    installBox(MainBox::Synthesis, s.synthesis);
+    installBox(MainBox::Password, s.password);
+}
+
 void TForm1::coverWhenFullSize(QGroupBox* box) {
     // A full-size screen hides the title picture and the panel beneath it.
     if (box->height() >= 405) box->setAutoFillBackground(true);
@@ -257,8 +265,8 @@ void TForm1::startUp() {
     bgmOn = true;
     setFixedSize(kClientW, kClientH);
     SelectedCard = -1;
-    for (MainBox b : {MainBox::Start, MainBox::Help, MainBox::Pass, MainBox::Duel, MainBox::Deck,
-                      MainBox::Icon, MainBox::Shop, MainBox::Gousei}) {
+    for (MainBox b : {MainBox::Start, MainBox::Help, MainBox::Password, MainBox::Duel, MainBox::Deck,
+                      MainBox::Icon, MainBox::Shop, MainBox::Synthesis}) {
         if (box(b)) box(b)->move(0, 0);
     }
     if (my().money >= 300) my().money = 300;

@@ -2,10 +2,8 @@
 // The main window: start-up, the START and HELP screens, navigation between
 // the collection screens, and the services the duel window calls.
 #include "app/dialogs.h"
-#include "data/player_data.h"
-#include "data/random_source.h"
-#include "data/settings.h"
-#include "sound/sound_service.h"
+#include "collection/collection_host.h"
+#include "collection/collection_screen.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -18,9 +16,6 @@
 
 namespace kolmar {
 
-enum class MainBox { Start, Duel, Deck, Icon, Shop, Gousei, Pass, Help };
-constexpr int kMainBoxCount = 8;
-
 // Everything the main window hands to its screens and to the duel window.
 struct MainServices {
     GameData* data = nullptr;
@@ -30,7 +25,7 @@ struct MainServices {
     Settings* settings = nullptr;
 };
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, public CollectionHost {
     Q_OBJECT
 public:
     // Runs the creation handler: loads the data, starts the title music and
@@ -38,43 +33,37 @@ public:
     explicit TForm1(MainServices services, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    GameData& data() { return *s_.data; }
-    tmy& my() { return s_.data->my; }
-    const Catalogue& cat() const { return s_.data->cat; }
-    SoundService& sound() { return *s_.sound; }
-    RandomSource& random() { return *s_.random; }
+    GameData& data() override { return *s_.data; }
+    SoundService& sound() override { return *s_.sound; }
+    RandomSource& random() override { return *s_.random; }
+    Settings& settings() override { return *s_.settings; }
+    void information(const std::string& text) override { dialogs().information(text); }
+    bool yesNo(const std::string& text) override { return dialogs().yesNo(text); }
     Dialogs& dialogs() { return *s_.dialogs; }
-    Settings& settings() { return *s_.settings; }
 
-    // SaveData with its errors shown in message boxes; the caller carries
-    // on whatever happened (the next save tries again).
-    void saveData();
+    // SaveData with its errors shown in message boxes.
+    void saveData() override;
     // The rank text, also put into rank_l when the request screen has one.
     std::string updateRank();
 
-    // Shows exactly one screen.
-    void showBox(MainBox b);
+    void showBox(MainBox b) override;
     QGroupBox* box(MainBox b) const { return boxes_[static_cast<int>(b)]; }
     // Installs the real screen for b in place of the placeholder.
     void installBox(MainBox b, QGroupBox* screen);
+    // Installs the five collection screens; the START screen's buttons open them.
+    void installCollectionScreens(const CollectionScreens& screens);
 
     QPushButton* shopButton() const { return shop_b_; }
-    QPushButton* gouseiButton() const { return gousei_b_; }
+    QPushButton* synthesisButton() const { return gousei_b_; }
     QPushButton* button(const char* objectName) const;
 
     bool loadFailed() const { return loadFailed_; }
     bool bgmOn = true;  // the background-music switch
-    int SelectedCard = -1;
-    int SelectedIcon = -1;
 
     // Called by saveData with the fresh rank text (the request screen shows it).
     std::function<void(const std::string&)> onRankText;
     // Pressing the START screen's request/accept buttons (wired by the duel side).
     std::function<void(int role)> onDuelButton;
-    // Opening deck building (fills its lists); wired by the collection side.
-    std::function<void()> onDeckOpened;
-    std::function<void()> onShopOpened;
-    std::function<void()> onGouseiOpened;
 
 private:
     void buildStartBox();
@@ -88,6 +77,7 @@ private:
     void giftEverything();  // Button16
 
     MainServices s_;
+    CollectionScreens screens_;
     std::array<QGroupBox*, kMainBoxCount> boxes_{};
     QPushButton* shop_b_ = nullptr;
     QPushButton* gousei_b_ = nullptr;

@@ -1,12 +1,11 @@
 #include "collection/collection_screen.h"
 
-#include "app/main_window.h"
-#include "widgets/ui_style.h"
 #include "collection/deck_screen.h"
-#include "collection/gousei_screen.h"
 #include "collection/icon_screen.h"
-#include "collection/pass_screen.h"
+#include "collection/password_screen.h"
 #include "collection/shop_screen.h"
+#include "collection/synthesis_screen.h"
+#include "widgets/ui_style.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -160,35 +159,22 @@ void showCardPicture(QLabel* box, const GamePaths& paths, const Catalogue& cat, 
     box->setAccessibleDescription(qs(cat.card(card).name));
 }
 
-CollectionScreens installCollectionScreens(TForm1& form) {
+CollectionScreens buildCollectionScreens(CollectionHost& host) {
     CollectionScreens s;
-    s.deck = new DeckScreen(form);
-    s.icon = new IconScreen(form, *s.deck);
-    s.shop = new ShopScreen(form);
-    s.gousei = new GouseiScreen(form);
-    s.pass = new PassScreen(form, *s.deck);
-    form.installBox(MainBox::Deck, s.deck);
-    form.installBox(MainBox::Icon, s.icon);
-    form.installBox(MainBox::Shop, s.shop);
-    form.installBox(MainBox::Gousei, s.gousei);
-    form.installBox(MainBox::Pass, s.pass);
+    s.deck = new DeckScreen(host);
+    s.icon = new IconScreen(host, *s.deck);
+    s.shop = new ShopScreen(host);
+    s.synthesis = new SynthesisScreen(host);
+    s.password = new PasswordScreen(host, *s.deck);
     IconScreen* icon = s.icon;
     s.deck->onIconsOpened = [icon] { icon->fill(); };
-
-    DeckScreen* deck = s.deck;
-    ShopScreen* shop = s.shop;
-    GouseiScreen* gousei = s.gousei;
-    form.onDeckOpened = [deck] { deck->fill(); };
-    form.onShopOpened = [shop] { shop->open(); };
-    form.onGouseiOpened = [gousei] { gousei->open(); };
     return s;
 }
 
-// The BACK of deck building, the shop and synthesis: save, then home.
-void leaveToStart(TForm1& form) {
-    form.saveData();
-    form.sound().PlayWaveCh0("3.wav");
-    form.showBox(MainBox::Start);
+void leaveToStart(CollectionHost& host) {
+    host.saveData();
+    host.sound().PlayWaveCh0("3.wav");
+    host.showBox(MainBox::Start);
 }
 
 }  // namespace kolmar

@@ -1,6 +1,7 @@
 #pragma once
-// Pieces the collection screens share, and the one call that puts the real
-// screens into the main window in place of its placeholders.
+// Pieces the collection screens share, and the one call that builds the
+// five screens over their host.
+#include "collection/collection_host.h"
 #include "data/player_data.h"
 
 #include <QLabel>
@@ -14,12 +15,11 @@
 
 namespace kolmar {
 
-class TForm1;
 class DeckScreen;
 class IconScreen;
 class ShopScreen;
-class GouseiScreen;
-class PassScreen;
+class SynthesisScreen;
+class PasswordScreen;
 
 // Rows of a fixed height, drawn by the list itself in the given font.
 class FixedRowDelegate final : public QStyledItemDelegate {
@@ -75,18 +75,18 @@ void showCardPicture(QLabel* box, const GamePaths& paths, const Catalogue& cat, 
 
 // The BACK of deck building, the shop and synthesis: save, then the START
 // screen. A failed save is reported and the player still gets home.
-void leaveToStart(TForm1& form);
+void leaveToStart(CollectionHost& host);
 
 struct CollectionScreens {
     DeckScreen* deck = nullptr;
     IconScreen* icon = nullptr;
     ShopScreen* shop = nullptr;
-    GouseiScreen* gousei = nullptr;
-    PassScreen* pass = nullptr;
+    SynthesisScreen* synthesis = nullptr;
+    PasswordScreen* password = nullptr;
 };
 
-// Builds the five screens, installs them in the main window and connects
-// the START screen's buttons to them.
-CollectionScreens installCollectionScreens(TForm1& form);
+// Builds the five screens, wired to each other; the host installs them (and
+// so owns them).
+CollectionScreens buildCollectionScreens(CollectionHost& host);
 
 }  // namespace kolmar

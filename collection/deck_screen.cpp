@@ -1,14 +1,13 @@
 #include "collection/deck_screen.h"
 
-#include "app/main_window.h"
-#include "widgets/ui_style.h"
 #include "collection/card_text.h"
 #include "collection/deck.h"
 #include "collection/sale.h"
+#include "widgets/ui_style.h"
 
 namespace kolmar {
 
-DeckScreen::DeckScreen(TForm1& form) : QGroupBox(QStringLiteral("デッキ構築")), form_(form) {
+DeckScreen::DeckScreen(CollectionHost& host) : QGroupBox(QStringLiteral("デッキ構築")), host_(host) {
     setObjectName(QStringLiteral("dekki_box2"));
     resize(353, 413);
     setAutoFillBackground(true);  // covers the title picture and the panel
@@ -45,54 +44,60 @@ DeckScreen::DeckScreen(TForm1& form) : QGroupBox(QStringLiteral("デッキ構築
     connect(add, &QPushButton::clicked, this, [this] { addCard(); });
     connect(remove, &QPushButton::clicked, this, [this] { removeCard(); });
     connect(sell, &QPushButton::clicked, this, [this] { sellCard(); });
-    connect(back, &QPushButton::clicked, this, [this] { leaveToStart(form_); });
+    connect(back, &QPushButton::clicked, this, [this] { leaveToStart(host_); });
     connect(icon, &QPushButton::clicked, this, [this] {
-        form_.sound().PlayWaveCh0("4.wav");
-        form_.showBox(MainBox::Icon);
+        host_.sound().PlayWaveCh0("4.wav");
+        host_.showBox(MainBox::Icon);
         if (onIconsOpened) onIconsOpened();
     });
     connect(password, &QPushButton::clicked, this, [this] {
-        form_.sound().PlayWaveCh0("1.wav");
-        form_.showBox(MainBox::Pass);
+        host_.sound().PlayWaveCh0("1.wav");
+        host_.showBox(MainBox::Password);
     });
+}
+
+void DeckScreen::enter() {
+    host_.sound().PlayWaveCh0("4.wav");
+    host_.showBox(MainBox::Deck);
+    fill();
 }
 
 void DeckScreen::fill() {
     std::vector<std::string> rows;
     rows.reserve(kListedCards);
-    for (int c = 0; c < kListedCards; ++c) rows.push_back(CollectionRowText(form_.cat(), form_.my(), c));
+    for (int c = 0; c < kListedCards; ++c) rows.push_back(CollectionRowText(host_.cat(), host_.my(), c));
     card_list_->setRows(rows);
     for (int slot = 0; slot < kDeckSlots; ++slot)
-        dekki_list_->setRowText(slot, DeckRowText(form_.cat(), form_.my(), slot));
+        dekki_list_->setRowText(slot, DeckRowText(host_.cat(), host_.my(), slot));
 }
 
 void DeckScreen::showCard(int card, bool inDeck) {
-    showCardPicture(dekki_cg_, form_.data().paths, form_.cat(), card);
-    setInfoText(dekki_l_, CardInfoText(form_.cat(), form_.my(), card, inDeck));
+    showCardPicture(dekki_cg_, host_.data().paths, host_.cat(), card);
+    setInfoText(dekki_l_, CardInfoText(host_.cat(), host_.my(), card, inDeck));
 }
 
 void DeckScreen::clearCard() {
-    showCardPicture(dekki_cg_, form_.data().paths, form_.cat(), -1);
+    showCardPicture(dekki_cg_, host_.data().paths, host_.cat(), -1);
     dekki_l_->clear();
 }
 
 void DeckScreen::cardListMouseDown() {
-    form_.sound().PlayWaveCh0("key2.wav");
+    host_.sound().PlayWaveCh0("key2.wav");
     const int card = card_list_->selectedRow();
-    if (card < 0 || form_.my().cardCount(card) < 1 || !form_.cat().cardExists(card)) {
-        form_.SelectedCard = -1;
+    if (card < 0 || host_.my().cardCount(card) < 1 || !host_.cat().cardExists(card)) {
+        host_.SelectedCard = -1;
         clearCard();
         return;
     }
-    form_.SelectedCard = card;
+    host_.SelectedCard = card;
     showCard(card, false);
 }
 
 void DeckScreen::deckListMouseDown() {
-    form_.sound().PlayWaveCh0("key2.wav");
+    host_.sound().PlayWaveCh0("key2.wav");
     const int slot = dekki_list_->selectedRow();
     if (slot < 0) return;
-    const int card = form_.my().deck[static_cast<std::size_t>(slot)];
+    const int card = host_.my().deck[static_cast<std::size_t>(slot)];
     if (card == -1) {
         clearCard();
         return;
@@ -101,7 +106,7 @@ void DeckScreen::deckListMouseDown() {
 }
 
 void DeckScreen::refresh(int card) {
-    form_.SelectedCard = card;
+    host_.SelectedCard = card;
     if (card < 0) {
         clearCard();
     } else {
@@ -112,54 +117,54 @@ void DeckScreen::refresh(int card) {
 
 void DeckScreen::addCard() {
     const int card = card_list_->selectedRow();
-    form_.SelectedCard = card;
+    host_.SelectedCard = card;
     if (card < 0) {
-        form_.sound().PlayWaveCh0("no.wav");
+        host_.sound().PlayWaveCh0("no.wav");
         return;
     }
     // An unowned card is refused by its count, whatever its row shows.
-    if (form_.my().cardCount(card) < 1 || !form_.cat().cardExists(card)) {
-        form_.SelectedCard = -1;
-        form_.sound().PlayWaveCh0("no.wav");
+    if (host_.my().cardCount(card) < 1 || !host_.cat().cardExists(card)) {
+        host_.SelectedCard = -1;
+        host_.sound().PlayWaveCh0("no.wav");
         return;
     }
-    if (AddToDeck(form_.my(), form_.cat(), card) < 0) {  // all ten slots filled
-        form_.sound().PlayWaveCh0("no.wav");
+    if (AddToDeck(host_.my(), host_.cat(), card) < 0) {  // all ten slots filled
+        host_.sound().PlayWaveCh0("no.wav");
         return;
     }
-    form_.sound().PlayWaveCh0("at1.wav");
+    host_.sound().PlayWaveCh0("at1.wav");
     refresh(card);
 }
 
 void DeckScreen::removeCard() {
     const int slot = dekki_list_->selectedRow();
-    if (slot < 0 || form_.my().deck[static_cast<std::size_t>(slot)] == -1) {
-        form_.sound().PlayWaveCh0("no.wav");
+    if (slot < 0 || host_.my().deck[static_cast<std::size_t>(slot)] == -1) {
+        host_.sound().PlayWaveCh0("no.wav");
         return;
     }
-    const int card = RemoveFromDeck(form_.my(), slot);
+    const int card = RemoveFromDeck(host_.my(), slot);
     card_list_->selectRow(card < kListedCards ? card : -1);
-    form_.sound().PlayWaveCh0("at2.wav");
+    host_.sound().PlayWaveCh0("at2.wav");
     refresh(card);
 }
 
 void DeckScreen::sellCard() {
     // SelectedCard is the card last clicked (or added, removed, or chosen in
     // the shop or synthesis), not necessarily the highlighted row.
-    const int card = form_.SelectedCard;
-    if (!CanSell(form_.my(), card)) {
-        form_.sound().PlayWaveCh1("no.wav");
+    const int card = host_.SelectedCard;
+    if (!CanSell(host_.my(), card)) {
+        host_.sound().PlayWaveCh1("no.wav");
         return;
     }
-    form_.sound().PlayWaveCh1("2.wav");
-    if (!form_.dialogs().yesNo(SaleQuestion(form_.cat(), form_.my(), card))) {
-        form_.sound().PlayWaveCh1("no.wav");
+    host_.sound().PlayWaveCh1("2.wav");
+    if (!host_.yesNo(SaleQuestion(host_.cat(), host_.my(), card))) {
+        host_.sound().PlayWaveCh1("no.wav");
         return;
     }
-    form_.sound().PlayWaveCh0("katan.wav");
-    SellCard(form_.my(), form_.cat(), card);
+    host_.sound().PlayWaveCh0("katan.wav");
+    SellCard(host_.my(), host_.cat(), card);
     refresh(card);
-    form_.saveData();
+    host_.saveData();
 }
 
 }  // namespace kolmar

@@ -9,8 +9,10 @@ namespace kolmar {
 
 class DeckScreen final : public QGroupBox {
 public:
-    explicit DeckScreen(TForm1& form);
+    explicit DeckScreen(CollectionHost& host);
 
+    // START's "デッキ構築": shows this screen with every row filled.
+    void enter();
     // Rewrites every collection row and deck row; the highlights and the info
     // panel stay as they are.
     void fill();
@@ -35,7 +37,7 @@ private:
     void showCard(int card, bool inDeck);
     void clearCard();
 
-    TForm1& form_;
+    CollectionHost& host_;
     CollectionList* card_list_ = nullptr;
     CollectionList* dekki_list_ = nullptr;
     QLabel* dekki_cg_ = nullptr;

@@ -1,14 +1,13 @@
 #include "collection/icon_screen.h"
 
-#include "app/main_window.h"
-#include "widgets/ui_style.h"
 #include "collection/deck_screen.h"
 #include "collection/icon_equipment.h"
+#include "widgets/ui_style.h"
 
 namespace kolmar {
 
-IconScreen::IconScreen(TForm1& form, DeckScreen& deck)
-    : QGroupBox(QStringLiteral("ＩＣＯＮ装備")), form_(form) {
+IconScreen::IconScreen(CollectionHost& host, DeckScreen& deck)
+    : QGroupBox(QStringLiteral("ＩＣＯＮ装備")), host_(host) {
     setObjectName(QStringLiteral("icon_box"));
     resize(353, 413);
     setAutoFillBackground(true);  // covers the title picture and the panel
@@ -42,8 +41,8 @@ IconScreen::IconScreen(TForm1& form, DeckScreen& deck)
     connect(equip, &QPushButton::clicked, this, [this] { this->equip(); });
     connect(unequip, &QPushButton::clicked, this, [this] { this->unequip(); });
     connect(back, &QPushButton::clicked, this, [this, &deck] {
-        form_.sound().PlayWaveCh0("1.wav");
-        form_.showBox(MainBox::Deck);
+        host_.sound().PlayWaveCh0("1.wav");
+        host_.showBox(MainBox::Deck);
         deck.fill();
     });
 }
@@ -51,22 +50,22 @@ IconScreen::IconScreen(TForm1& form, DeckScreen& deck)
 void IconScreen::fill() {
     std::vector<std::string> rows;
     rows.reserve(kListedIcons);
-    for (int i = 0; i < kListedIcons; ++i) rows.push_back(IconRowText(form_.cat(), form_.my(), i));
+    for (int i = 0; i < kListedIcons; ++i) rows.push_back(IconRowText(host_.cat(), host_.my(), i));
     icon_list_->setRows(rows);
-    for (int slot = 0; slot < 2; ++slot) icon_list2_->setRowText(slot, IconSlotRowText(form_.cat(), form_.my(), slot));
+    for (int slot = 0; slot < 2; ++slot) icon_list2_->setRowText(slot, IconSlotRowText(host_.cat(), host_.my(), slot));
 }
 
 void IconScreen::refresh(int icon) {
-    form_.SelectedIcon = icon;
-    setInfoText(icon_l_, IconInfoText(form_.cat(), form_.my(), icon, false));
+    host_.SelectedIcon = icon;
+    setInfoText(icon_l_, IconInfoText(host_.cat(), host_.my(), icon, false));
     fill();
 }
 
 void IconScreen::iconListMouseDown() {
-    form_.sound().PlayWaveCh0("key2.wav");
+    host_.sound().PlayWaveCh0("key2.wav");
     const int icon = icon_list_->selectedRow();
-    if (icon < 0 || form_.my().iconCount(icon) < 1 || !form_.cat().iconExists(icon)) {
-        form_.SelectedIcon = -1;
+    if (icon < 0 || host_.my().iconCount(icon) < 1 || !host_.cat().iconExists(icon)) {
+        host_.SelectedIcon = -1;
         icon_l_->clear();
         return;
     }
@@ -74,45 +73,45 @@ void IconScreen::iconListMouseDown() {
 }
 
 void IconScreen::slotListMouseDown() {
-    form_.sound().PlayWaveCh0("key2.wav");
+    host_.sound().PlayWaveCh0("key2.wav");
     const int slot = icon_list2_->selectedRow();
     if (slot < 0) return;
-    const int icon = EquippedIcon(form_.my(), slot);
+    const int icon = EquippedIcon(host_.my(), slot);
     if (icon == -1) {
         icon_l_->clear();
         return;
     }
-    setInfoText(icon_l_, IconInfoText(form_.cat(), form_.my(), icon, true));
+    setInfoText(icon_l_, IconInfoText(host_.cat(), host_.my(), icon, true));
 }
 
 void IconScreen::equip() {
     const int icon = icon_list_->selectedRow();
-    form_.SelectedIcon = icon;
+    host_.SelectedIcon = icon;
     if (icon < 0) {
-        form_.sound().PlayWaveCh0("no.wav");
+        host_.sound().PlayWaveCh0("no.wav");
         return;
     }
-    if (form_.my().iconCount(icon) < 1 || !form_.cat().iconExists(icon)) {
-        form_.SelectedIcon = -1;
-        form_.sound().PlayWaveCh0("no.wav");
+    if (host_.my().iconCount(icon) < 1 || !host_.cat().iconExists(icon)) {
+        host_.SelectedIcon = -1;
+        host_.sound().PlayWaveCh0("no.wav");
         return;
     }
-    if (EquipIcon(form_.my(), form_.cat(), icon) < 0) {  // both slots filled
-        form_.sound().PlayWaveCh0("no.wav");
+    if (EquipIcon(host_.my(), host_.cat(), icon) < 0) {  // both slots filled
+        host_.sound().PlayWaveCh0("no.wav");
         return;
     }
-    form_.sound().PlayWaveCh0("soubi.wav");
+    host_.sound().PlayWaveCh0("soubi.wav");
     refresh(icon);
 }
 
 void IconScreen::unequip() {
     const int slot = icon_list2_->selectedRow();
-    if (slot < 0 || EquippedIcon(form_.my(), slot) == -1) {
-        form_.sound().PlayWaveCh0("no.wav");
+    if (slot < 0 || EquippedIcon(host_.my(), slot) == -1) {
+        host_.sound().PlayWaveCh0("no.wav");
         return;
     }
-    form_.sound().PlayWaveCh0("at2.wav");
-    const int icon = UnequipIcon(form_.my(), slot);
+    host_.sound().PlayWaveCh0("at2.wav");
+    const int icon = UnequipIcon(host_.my(), slot);
     icon_list_->selectRow(icon < kListedIcons ? icon : -1);
     refresh(icon);
 }

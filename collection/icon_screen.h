@@ -10,7 +10,7 @@ namespace kolmar {
 class IconScreen final : public QGroupBox {
 public:
     // BACK returns to deck (and refills it); nothing is saved here.
-    IconScreen(TForm1& form, DeckScreen& deck);
+    IconScreen(CollectionHost& host, DeckScreen& deck);
 
     // Rewrites the icon rows and both slot rows.
     void fill();
@@ -27,7 +27,7 @@ private:
     // icon becomes SelectedIcon and is shown; all rows are rewritten.
     void refresh(int icon);
 
-    TForm1& form_;
+    CollectionHost& host_;
     CollectionList* icon_list_ = nullptr;
     CollectionList* icon_list2_ = nullptr;
     QLabel* icon_l_ = nullptr;

@@ -1,12 +1,11 @@
 #include "collection/shop_screen.h"
 
-#include "app/main_window.h"
-#include "widgets/ui_style.h"
 #include "collection/card_text.h"
+#include "widgets/ui_style.h"
 
 namespace kolmar {
 
-ShopScreen::ShopScreen(TForm1& form) : QGroupBox(QStringLiteral("SHOP")), form_(form) {
+ShopScreen::ShopScreen(CollectionHost& host) : QGroupBox(QStringLiteral("SHOP")), host_(host) {
     setObjectName(QStringLiteral("shop_box"));
     resize(353, 413);
     setAutoFillBackground(true);  // covers the title picture and the panel
@@ -23,80 +22,87 @@ ShopScreen::ShopScreen(TForm1& form) : QGroupBox(QStringLiteral("SHOP")), form_(
     auto* back = collectionButton(this, "Button23", "BACK", QRect(252, 380, 93, 25));
 
     shop_list_->onMouse = [this] {
-        form_.sound().PlayWaveCh0("key2.wav");
+        host_.sound().PlayWaveCh0("key2.wav");
         show(shop_list_->selectedRow());
     };
     // The panel follows a keyboard move too, so it always shows what 買う buys.
     shop_list_->onKeyboardMove = [this] { show(shop_list_->selectedRow()); };
     connect(buy, &QPushButton::clicked, this, [this] { this->buy(); });
-    connect(back, &QPushButton::clicked, this, [this] { leaveToStart(form_); });
+    connect(back, &QPushButton::clicked, this, [this] { leaveToStart(host_); });
 }
 
-void ShopScreen::showMoney() { setInfoText(shop_l2_, MoneyLine(form_.my().money)); }
+void ShopScreen::showMoney() { setInfoText(shop_l2_, MoneyLine(host_.my().money)); }
 
-void ShopScreen::open() { open(DrawShopStock(form_.cat(), form_.my().wins, form_.random())); }
+void ShopScreen::enter() {
+    host_.sound().PlayWaveCh0("4.wav");
+    if (host_.my().money > 299) host_.my().money = 300;
+    host_.showBox(MainBox::Shop);
+    open();
+}
+
+void ShopScreen::open() { open(DrawShopStock(host_.cat(), host_.my().wins, host_.random())); }
 
 void ShopScreen::open(std::vector<ShopItem> stock) {
-    form_.SelectedCard = -1;
-    form_.SelectedIcon = -1;
+    host_.SelectedCard = -1;
+    host_.SelectedIcon = -1;
     stock_ = std::move(stock);
     std::vector<std::string> rows;
-    for (const ShopItem& item : stock_) rows.push_back(ShopItemName(form_.cat(), item));
+    for (const ShopItem& item : stock_) rows.push_back(ShopItemName(host_.cat(), item));
     shop_list_->clear();
     shop_list_->setRows(rows);
     shop_list_->selectRow(-1);
     shop_l_->clear();
-    showCardPicture(shop_cg_, form_.data().paths, form_.cat(), -1);
+    showCardPicture(shop_cg_, host_.data().paths, host_.cat(), -1);
     showMoney();
 }
 
 void ShopScreen::show(int row) {
     // Each row knows whether it is a card or an icon; the other selection is
     // always cleared, so exactly what is shown is what is bought.
-    form_.SelectedCard = -1;
-    form_.SelectedIcon = -1;
+    host_.SelectedCard = -1;
+    host_.SelectedIcon = -1;
     const bool valid = row >= 0 && row < static_cast<int>(stock_.size()) &&
-                       !ShopItemName(form_.cat(), stock_[static_cast<std::size_t>(row)]).empty();
+                       !ShopItemName(host_.cat(), stock_[static_cast<std::size_t>(row)]).empty();
     if (!valid) {
-        showCardPicture(shop_cg_, form_.data().paths, form_.cat(), -1);
+        showCardPicture(shop_cg_, host_.data().paths, host_.cat(), -1);
         shop_l_->clear();
         showMoney();
         return;
     }
     const ShopItem& item = stock_[static_cast<std::size_t>(row)];
     if (item.kind == ShopItem::Kind::Card) {
-        form_.SelectedCard = item.number;
-        showCardPicture(shop_cg_, form_.data().paths, form_.cat(), item.number);
-        setInfoText(shop_l_, ShopCardText(form_.cat(), form_.my(), item.number));
+        host_.SelectedCard = item.number;
+        showCardPicture(shop_cg_, host_.data().paths, host_.cat(), item.number);
+        setInfoText(shop_l_, ShopCardText(host_.cat(), host_.my(), item.number));
     } else {
-        form_.SelectedIcon = item.number;
-        showCardPicture(shop_cg_, form_.data().paths, form_.cat(), -1);
-        setInfoText(shop_l_, ShopIconText(form_.cat(), form_.my(), item.number));
+        host_.SelectedIcon = item.number;
+        showCardPicture(shop_cg_, host_.data().paths, host_.cat(), -1);
+        setInfoText(shop_l_, ShopIconText(host_.cat(), host_.my(), item.number));
     }
     showMoney();
 }
 
 void ShopScreen::buy() {
-    form_.sound().PlayWaveCh2("key2.wav");
+    host_.sound().PlayWaveCh2("key2.wav");
     const int row = shop_list_->selectedRow();
     if (row < 0 || row >= static_cast<int>(stock_.size())) return;
     show(row);
-    const Purchase p = Buy(form_.my(), form_.cat(), stock_[static_cast<std::size_t>(row)]);
+    const Purchase p = Buy(host_.my(), host_.cat(), stock_[static_cast<std::size_t>(row)]);
     switch (p.outcome) {
         case Purchase::Outcome::NoItem:
             return;  // show() has cleared the picture and shown the money
         case Purchase::Outcome::NotEnoughMoney:
-            form_.sound().PlayWaveCh1("no.wav");
+            host_.sound().PlayWaveCh1("no.wav");
             return;
         case Purchase::Outcome::Bought:
             break;
     }
-    form_.sound().PlayWaveCh3("katan.wav");
-    form_.dialogs().information(p.message);
+    host_.sound().PlayWaveCh3("katan.wav");
+    host_.information(p.message);
     showMoney();
-    form_.saveData();
-    form_.sound().PlayWaveCh0("3.wav");
-    form_.showBox(MainBox::Start);
+    host_.saveData();
+    host_.sound().PlayWaveCh0("3.wav");
+    host_.showBox(MainBox::Start);
 }
 
 }  // namespace kolmar

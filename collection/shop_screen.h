@@ -9,10 +9,11 @@ namespace kolmar {
 
 class ShopScreen final : public QGroupBox {
 public:
-    explicit ShopScreen(TForm1& form);
+    explicit ShopScreen(CollectionHost& host);
 
-    // Draws the stock of a new visit (the START screen has capped the money
-    // and shown this box).
+    // START's "SHOP": caps the money at 300, shows this screen and opens it.
+    void enter();
+    // Draws the stock of a new visit.
     void open();
     // Opens with the given stock (what open() drew).
     void open(std::vector<ShopItem> stock);
@@ -28,7 +29,7 @@ private:
     void buy();  // Button25 "買う"
     void showMoney();
 
-    TForm1& form_;
+    CollectionHost& host_;
     std::vector<ShopItem> stock_;
     CollectionList* shop_list_ = nullptr;
     QLabel* shop_cg_ = nullptr;

@@ -5,7 +5,8 @@
 #include "data/player_data.h"
 #include "data/random_source.h"
 #include "duel/battle/duel.h"
-#include "duel/ui/status_display.h"
+#include "duel/present/options.h"
+#include "duel/present/status_display.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,10 +47,10 @@ struct BenchDuel {
     }
 };
 
-void BM_Timer1Timer(benchmark::State& state) {
+void BM_RefreshStatusDisplay(benchmark::State& state) {
     BenchDuel b;
     for (auto _ : state) {
-        Timer1Timer(b.d);
+        refreshStatusDisplay(b.d);
         benchmark::ClobberMemory();
     }
     // Percent of one core at 20 refreshes a second: 100 x 20 x seconds per refresh.
@@ -57,11 +58,11 @@ void BM_Timer1Timer(benchmark::State& state) {
         static_cast<double>(state.iterations()) / 2000.0,
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_Timer1Timer);
+BENCHMARK(BM_RefreshStatusDisplay);
 
 void BM_SpectatorText(benchmark::State& state) {
     BenchDuel b;
-    Timer1Timer(b.d);
+    refreshStatusDisplay(b.d);
     for (auto _ : state) {
         SpectatorText(b.d);
         benchmark::ClobberMemory();

@@ -1,6 +1,6 @@
 #include "duel/ui/qt_message_pane.h"
 
-#include "duel/ui/message_reveal.h"
+#include "duel/present/message_reveal.h"
 #include "duel/ui/qt_style.h"
 
 #include <QEventLoop>

@@ -8,7 +8,8 @@
 #include "duel/setup/party_draw.h"
 #include "duel/setup/verification.h"
 #include "duel/ui/qt_style.h"
-#include "duel/ui/status_display.h"
+#include "duel/present/options.h"
+#include "duel/present/status_display.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -125,7 +126,7 @@ void Tform2::FormCreate() {
 
     timer1_.setInterval(50);
     connect(&timer1_, &QTimer::timeout, this, [this] {
-        Timer1Timer(*duel_);
+        refreshStatusDisplay(*duel_);
         updateAccessibleNames();
     });
 }
@@ -430,7 +431,7 @@ void Tform2::buildOptionBox() {
     spectators->setText(QStringLiteral("状況文字化"));
     spectators->setGeometry(86, 52, 76, 24);
     spectators->setFont(duelFont(11));
-    connect(spectators, &QPushButton::clicked, this, [this] { Button2Click(*duel_); });
+    connect(spectators, &QPushButton::clicked, this, [this] { toggleSpectatorArea(*duel_); });
     auto* chat = make<QPushButton>(Control::Button3, box);
     chat->setText(QStringLiteral("ＫＯＬＭＡＲチャットを開く"));
     chat->setGeometry(8, 80, 153, 24);
@@ -446,12 +447,12 @@ void Tform2::buildOptionBox() {
         b->hide();
         b->setEnabled(false);
     }
-    connect(b4, &QPushButton::clicked, this, [this] { Button4Click(*duel_); });
-    connect(b5, &QPushButton::clicked, this, [this] { Button5Click(*duel_); });
+    connect(b4, &QPushButton::clicked, this, [this] { playSparkle(*duel_); });
+    connect(b5, &QPushButton::clicked, this, [this] { resetExpectedId(*duel_); });
 }
 
 void Tform2::Button3Click() {
-    const std::string address = kolmar::Button3Click(*duel_, s_.chatAddress);
+    const std::string address = chatPageAddress(*duel_, s_.chatAddress);
     if (address.empty()) return;
     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
@@ -611,7 +612,7 @@ bool Tform2::eventFilter(QObject* watched, QEvent* e) {
 
 void Tform2::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    Timer1Timer(*duel_);
+    refreshStatusDisplay(*duel_);
     timer1_.start();
 }
 

@@ -45,11 +45,11 @@ TEST_F(MainWindow, StartsOnTheStartScreenWithTheTitleMusic) {
     TForm1& w = g->mainWindow();
     EXPECT_EQ(w.size(), QSize(354, 413));
     EXPECT_TRUE(w.box(MainBox::Start)->isVisible());
-    for (MainBox b : {MainBox::Duel, MainBox::Deck, MainBox::Icon, MainBox::Shop, MainBox::Gousei,
-                      MainBox::Pass, MainBox::Help})
+    for (MainBox b : {MainBox::Duel, MainBox::Deck, MainBox::Icon, MainBox::Shop, MainBox::Synthesis,
+                      MainBox::Password, MainBox::Help})
         EXPECT_FALSE(w.box(b)->isVisible());
     EXPECT_FALSE(w.shopButton()->isVisible());
-    EXPECT_FALSE(w.gouseiButton()->isVisible());
+    EXPECT_FALSE(w.synthesisButton()->isVisible());
     ASSERT_FALSE(sound_->calls.empty());
     EXPECT_EQ(sound_->calls.front(), std::make_pair(RecordingSoundService::kMusicChannel, std::string("lorpe.mid")));
     EXPECT_TRUE(dialogs_->shown.empty());
@@ -96,6 +96,30 @@ TEST_F(MainWindow, HelpShowsTheMemoLineByLineAndBackReturns) {
     QTest::mouseClick(button(*g, "Button14"), Qt::LeftButton);
     EXPECT_TRUE(w.box(MainBox::Start)->isVisible());
     EXPECT_FALSE(w.box(MainBox::Help)->isVisible());
+}
+
+TEST_F(MainWindow, TheStartButtonsOpenTheCollectionScreens) {
+    auto g = start();
+    TForm1& w = g->mainWindow();
+    const struct {
+        const char* button;
+        MainBox box;
+        bool oneVisit;  // hides itself
+    } cases[] = {{"Button6", MainBox::Deck, false},
+                 {"shop_b", MainBox::Shop, true},
+                 {"gousei_b", MainBox::Synthesis, true}};
+    for (const auto& c : cases) {
+        QPushButton* b = button(*g, c.button);
+        ASSERT_NE(b, nullptr);
+        b->show();
+        sound_->calls.clear();
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(sound_->calls, (std::vector<std::pair<int, std::string>>{{0, "4.wav"}})) << c.button;
+        EXPECT_TRUE(w.box(c.box)->isVisible()) << c.button;
+        EXPECT_FALSE(w.box(MainBox::Start)->isVisible()) << c.button;
+        EXPECT_EQ(b->isHidden(), c.oneVisit) << c.button;
+        w.showBox(MainBox::Start);
+    }
 }
 
 TEST_F(MainWindow, MoneyIsCappedInMemoryButTheFileIsNotRewritten) {

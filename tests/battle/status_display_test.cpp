@@ -1,4 +1,5 @@
-#include "duel/ui/status_display.h"
+#include "duel/present/options.h"
+#include "duel/present/status_display.h"
 
 #include "duel_fixture.h"
 
@@ -46,7 +47,7 @@ TEST(StatusVisibility, ModeIconsAndTheDarkCard) {
     }
 }
 
-TEST(Timer1Timer, WritesEveryLabel) {
+TEST(StatusDisplay, WritesEveryLabel) {
     DuelFixture f;
     f.d.st.mode = 7;
     f.d.st.turn = 3;
@@ -61,7 +62,7 @@ TEST(Timer1Timer, WritesEveryLabel) {
     f.d.unit(6).element = 7;
     f.view.setVisible(Control::mark_l, false);
     f.view.setVisible(Control::mark_l2, true);
-    Timer1Timer(f.d);
+    refreshStatusDisplay(f.d);
 
     auto t = [&](Control c) { return f.view.text(c); };
     EXPECT_EQ(t(Control::battle_l), "＜ゴールデンバトル＞");
@@ -79,24 +80,24 @@ TEST(Timer1Timer, WritesEveryLabel) {
 
     // The marker blinks; an unknown mode leaves the mode label alone.
     f.d.st.mode = 20;
-    Timer1Timer(f.d);
+    refreshStatusDisplay(f.d);
     EXPECT_EQ(t(Control::mark_l2), "");
     EXPECT_EQ(t(Control::battle_l), "＜ゴールデンバトル＞");
-    Timer1Timer(f.d);
+    refreshStatusDisplay(f.d);
     EXPECT_EQ(t(Control::mark_l2), "▼");
     f.d.st.mode = 0;
     f.d.st.phase = phase::kSetup;
-    Timer1Timer(f.d);
+    refreshStatusDisplay(f.d);
     EXPECT_EQ(t(Control::battle_l), "");
     EXPECT_EQ(t(Control::music_l2), "");
 }
 
-TEST(Timer1Timer, StealthHidesValuesAndIconsButNotNamesOrStatuses) {
+TEST(StatusDisplay, StealthHidesValuesAndIconsButNotNamesOrStatuses) {
     DuelFixture f;
     f.d.st.mode = 11;
     f.ownIcons(47, -1);
     f.d.unit(5).badStatus = status::kSleep;
-    Timer1Timer(f.d);
+    refreshStatusDisplay(f.d);
     for (Control c : {Control::icon_l1, Control::icon_l2, Control::icon_l3, Control::icon_l4})
         EXPECT_EQ(f.view.text(c), "??????") << controlName(c);  // empty slots too
     EXPECT_EQ(f.view.text(Control::my_l2), "★兵2 \r<無>\rHP:????\rMP:????\r");
@@ -105,7 +106,7 @@ TEST(Timer1Timer, StealthHidesValuesAndIconsButNotNamesOrStatuses) {
     // 透視 sees everything, the traps of both sides included.
     f.ownIcons(87, 69);
     f.opponentIcons(68, 83);
-    Timer1Timer(f.d);
+    refreshStatusDisplay(f.d);
     EXPECT_EQ(f.view.text(Control::icon_l1), "透視");
     EXPECT_EQ(f.view.text(Control::icon_l2), "でこぴんﾄﾗｯﾌﾟ");
     EXPECT_EQ(f.view.text(Control::icon_l3), "トラッピング");
@@ -113,14 +114,14 @@ TEST(Timer1Timer, StealthHidesValuesAndIconsButNotNamesOrStatuses) {
     EXPECT_EQ(f.view.text(Control::e_l2), "★兵5 \r<無>\rHP:10\rMP:2\r<眠>");
 }
 
-TEST(Timer1Timer, OwnTrapsAreHiddenOnTheOwnScreenToo) {
+TEST(StatusDisplay, OwnTrapsAreHiddenOnTheOwnScreenToo) {
     DuelFixture f;
     f.ownIcons(76, 68);  // a trap, and trapping hides the own names altogether
-    Timer1Timer(f.d);
+    refreshStatusDisplay(f.d);
     EXPECT_EQ(f.view.text(Control::icon_l1), "??????");
     EXPECT_EQ(f.view.text(Control::icon_l2), "??????");
     f.ownIcons(76, -1);
-    Timer1Timer(f.d);
+    refreshStatusDisplay(f.d);
     EXPECT_EQ(f.view.text(Control::icon_l1), "??????");
     EXPECT_EQ(f.view.text(Control::icon_l2), "");
 }
@@ -165,14 +166,14 @@ TEST(SpectatorText, TheDarkCardHidesItsOwnSideAndIconLabelsComeFromTheDisplay) {
     f.d.unit(2).name = "闇";
     f.ownIcons(-1, -1);
     f.opponentIcons(47, 69);
-    Timer1Timer(f.d);
+    refreshStatusDisplay(f.d);
     SpectatorText(f.d);
     EXPECT_EQ(f.view.text(Control::jyoukyou1), "兵1 ?/?闇 ?/?兵3 ?/? ");  // a single trailing space
     EXPECT_EQ(f.view.text(Control::jyoukyou2), "兵4 10/2 兵5 10/2 兵6 10/2 <聖痕><?????" "?>");
 
     f.ownIcons(87, -1);
     f.opponentIcons(67, -1);
-    Timer1Timer(f.d);
+    refreshStatusDisplay(f.d);
     SpectatorText(f.d);
     EXPECT_EQ(f.view.text(Control::jyoukyou1), "兵1 10/2 闇 10/2 兵3 10/2 <透視>");
     EXPECT_EQ(f.view.text(Control::jyoukyou2), "兵4 10/2 兵5 10/2 兵6 10/2 <クローズアイ>");
@@ -198,16 +199,16 @@ TEST(Options, MusicToggleNamesWhatTheNextPressDoes) {
 TEST(Options, WindowHeightAndHiddenButtons) {
     DuelFixture f;
     EXPECT_EQ(f.view.windowHeight(), 431);
-    Button2Click(f.d);
+    toggleSpectatorArea(f.d);
     EXPECT_EQ(f.view.windowHeight(), 501);
-    Button2Click(f.d);
+    toggleSpectatorArea(f.d);
     EXPECT_EQ(f.view.windowHeight(), 431);
     EXPECT_TRUE(f.played(0, "3.wav"));
 
     f.d.expectedId = 1234;
-    Button5Click(f.d);
+    resetExpectedId(f.d);
     EXPECT_EQ(f.d.expectedId, 0);
-    Button4Click(f.d);
+    playSparkle(f.d);
     EXPECT_EQ(f.view.animations, std::vector<Animation>{Animation::Sparkle});
 }
 
@@ -231,7 +232,7 @@ TEST(Options, TheChatPageOpensOnlyAPlainWebAddress) {
     };
     for (const Case& c : cases) {
         DuelFixture f;
-        EXPECT_EQ(Button3Click(f.d, c.setting), c.opened) << c.setting;
+        EXPECT_EQ(chatPageAddress(f.d, c.setting), c.opened) << c.setting;
         EXPECT_TRUE(f.played(0, "3.wav"));
         EXPECT_EQ(f.view.notices.size(), std::string(c.opened).empty() ? 1u : 0u) << c.setting;
     }

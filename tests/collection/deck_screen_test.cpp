@@ -12,7 +12,7 @@ protected:
     QListWidget* deckList() { return list(MainBox::Deck, "dekki_list"); }
     std::string info() { return gameText(MainBox::Deck, "dekki_l"); }
     void openDeck() {
-        clickStart("Button6");
+        screens_.deck->enter();
         takeSounds();
     }
     void press(const char* name) { click(MainBox::Deck, name); }
@@ -21,7 +21,7 @@ protected:
 TEST_F(DeckScreenTest, OpensWithTheCollectionAndTheDeck) {
     cards(71) = 1;
     my().deck[0] = 72;
-    clickStart("Button6");
+    screens_.deck->enter();
     EXPECT_EQ(takeSounds(), (Sounds{{0, "4.wav"}}));
     EXPECT_TRUE(visible(MainBox::Deck));
     EXPECT_FALSE(visible(MainBox::Start));
@@ -50,12 +50,12 @@ TEST_F(DeckScreenTest, ClickingACardShowsItsPictureAndText) {
     openDeck();
     clickRow(cardList(), 72);
     EXPECT_EQ(takeSounds(), (Sounds{{0, "key2.wav"}}));
-    EXPECT_EQ(form().SelectedCard, 72);
+    EXPECT_EQ(host().SelectedCard, 72);
     EXPECT_EQ(info(), "★コルテマー <闇>\rHP:7\rMP:7\r所持：2枚\rレア度:？");
     EXPECT_FALSE(label(MainBox::Deck, "dekki_cg")->pixmap().isNull());
 
     clickRow(cardList(), 71);  // "????"
-    EXPECT_EQ(form().SelectedCard, -1);
+    EXPECT_EQ(host().SelectedCard, -1);
     EXPECT_EQ(info(), "");
     EXPECT_TRUE(label(MainBox::Deck, "dekki_cg")->pixmap().isNull());
 }
@@ -65,7 +65,7 @@ TEST_F(DeckScreenTest, AMissingPictureLeavesTheBoxEmpty) {
     std::filesystem::remove(root_ / "cg" / "unit73.bmp");
     openDeck();
     clickRow(cardList(), 73);
-    EXPECT_EQ(form().SelectedCard, 73);
+    EXPECT_EQ(host().SelectedCard, 73);
     EXPECT_TRUE(label(MainBox::Deck, "dekki_cg")->pixmap().isNull());
     EXPECT_EQ(info(), CardInfoText(cat(), my(), 73));
     press("Button8");
@@ -90,7 +90,7 @@ TEST_F(DeckScreenTest, AddingTheLastCopyTurnsTheRowUnknown) {
     EXPECT_EQ(takeSounds(), (Sounds{{0, "no.wav"}}));
     EXPECT_EQ(my().deck[1], -1);
     EXPECT_EQ(cards(71), 0);
-    EXPECT_EQ(form().SelectedCard, -1);
+    EXPECT_EQ(host().SelectedCard, -1);
 }
 
 TEST_F(DeckScreenTest, AFullDeckRefusesAnotherCard) {
@@ -110,7 +110,7 @@ TEST_F(DeckScreenTest, AddWithNoRowHighlightedIsRefused) {
     openDeck();
     press("Button8");
     EXPECT_EQ(takeSounds(), (Sounds{{0, "no.wav"}}));
-    EXPECT_EQ(form().SelectedCard, -1);
+    EXPECT_EQ(host().SelectedCard, -1);
 }
 
 TEST_F(DeckScreenTest, RemovingSlotThreeClosesTheGap) {
@@ -119,14 +119,14 @@ TEST_F(DeckScreenTest, RemovingSlotThreeClosesTheGap) {
     clickRow(deckList(), 2);
     EXPECT_EQ(takeSounds(), (Sounds{{0, "key2.wav"}}));
     EXPECT_EQ(info(), CardInfoText(cat(), my(), 73, true));
-    EXPECT_EQ(form().SelectedCard, -1);  // a deck row click leaves the selection
+    EXPECT_EQ(host().SelectedCard, -1);  // a deck row click leaves the selection
     press("Button7");
     EXPECT_EQ(takeSounds(), (Sounds{{0, "at2.wav"}}));
     EXPECT_EQ(my().deck, (std::array<std::int32_t, 10>{71, 72, 74, 75, 76, 77, 78, 79, 80, -1}));
     EXPECT_EQ(cards(73), 1);
     EXPECT_EQ(row(cardList(), 73), "彼女達");
     EXPECT_EQ(highlighted(cardList()), 73);
-    EXPECT_EQ(form().SelectedCard, 73);
+    EXPECT_EQ(host().SelectedCard, 73);
     EXPECT_EQ(info(), CardInfoText(cat(), my(), 73));
     EXPECT_EQ(row(deckList(), 2), cat().card(74).name);
     EXPECT_EQ(row(deckList(), 9), "･････････");
@@ -171,7 +171,7 @@ TEST_F(DeckScreenTest, SellingAsksAndPays) {
     clickRow(cardList(), 72);
     takeSounds();
     press("Button20");
-    EXPECT_EQ(dialogs_->asked, (std::vector<std::string>{"【コルテマー】を 8円で売りますか？\r\r所持金：300円"}));
+    EXPECT_EQ(host().asked, (std::vector<std::string>{"【コルテマー】を 8円で売りますか？\r\r所持金：300円"}));
     EXPECT_EQ(takeSounds(), (Sounds{{1, "2.wav"}, {0, "katan.wav"}}));
     EXPECT_EQ(my().money, 308);
     EXPECT_EQ(cards(72), 1);
@@ -186,7 +186,7 @@ TEST_F(DeckScreenTest, AnsweringNoChangesNothing) {
     openDeck();
     clickRow(cardList(), 72);
     takeSounds();
-    dialogs_->answers = {false};
+    host().answers = {false};
     press("Button20");
     EXPECT_EQ(takeSounds(), (Sounds{{1, "2.wav"}, {1, "no.wav"}}));
     EXPECT_EQ(my().money, 5);
@@ -201,7 +201,7 @@ TEST_F(DeckScreenTest, SellingWithNothingSelectedIsRefused) {
     clickRow(deckList(), 0);
     press("Button20");  // a deck row is not a selection
     EXPECT_EQ(takeSounds(), (Sounds{{1, "no.wav"}, {0, "key2.wav"}, {1, "no.wav"}}));
-    EXPECT_TRUE(dialogs_->asked.empty());
+    EXPECT_TRUE(host().asked.empty());
 }
 
 TEST_F(DeckScreenTest, SellingTheCardLastClickedNotTheHighlightedRow) {
@@ -212,8 +212,8 @@ TEST_F(DeckScreenTest, SellingTheCardLastClickedNotTheHighlightedRow) {
     key(cardList(), Qt::Key_Down);  // highlight moves to 72, the selection stays
     ASSERT_EQ(highlighted(cardList()), 72);
     press("Button20");
-    ASSERT_EQ(dialogs_->asked.size(), 1u);
-    EXPECT_EQ(dialogs_->asked[0].rfind("【黒き影】", 0), 0u);
+    ASSERT_EQ(host().asked.size(), 1u);
+    EXPECT_EQ(host().asked[0].rfind("【黒き影】", 0), 0u);
     EXPECT_EQ(cards(71), 0);
     EXPECT_EQ(cards(72), 1);
     // The sold card's own row turns "????", although it is not highlighted.
@@ -234,17 +234,16 @@ TEST_F(DeckScreenTest, SellingACardChosenInTheShop) {
     cards(124) = 1;  // class 13: sells for 1
     my().wins = 1;
     my().money = 100;
-    form().shopButton()->show();
-    clickStart("shop_b");
+    screens_.shop->enter();
     QListWidget* shop = list(MainBox::Shop, "shop_list");
     clickRow(shop, 1);  // the fixed stock card 124 follows the random card
-    ASSERT_EQ(form().SelectedCard, 124);
+    ASSERT_EQ(host().SelectedCard, 124);
     click(MainBox::Shop, "Button23");
-    clickStart("Button6");
+    screens_.deck->enter();
     ASSERT_EQ(highlighted(cardList()), -1);
     press("Button20");
-    ASSERT_EQ(dialogs_->asked.size(), 1u);
-    EXPECT_EQ(dialogs_->asked[0], "【不滅の人】を 1円で売りますか？\r\r所持金：100円");
+    ASSERT_EQ(host().asked.size(), 1u);
+    EXPECT_EQ(host().asked[0], "【不滅の人】を 1円で売りますか？\r\r所持金：100円");
     EXPECT_EQ(my().money, 101);
     EXPECT_EQ(cards(124), 0);
     EXPECT_EQ(row(cardList(), 124), "????");

@@ -10,7 +10,7 @@ protected:
     QListWidget* slotList() { return list(MainBox::Icon, "icon_list2"); }
     std::string info() { return gameText(MainBox::Icon, "icon_l"); }
     void openIcons() {
-        clickStart("Button6");
+        screens_.deck->enter();
         click(MainBox::Deck, "Button17");
         takeSounds();
     }
@@ -20,7 +20,7 @@ protected:
 TEST_F(IconScreenTest, OpensFromTheDeckScreen) {
     icons(43) = 1;
     my().icon_equip1 = 44;
-    clickStart("Button6");
+    screens_.deck->enter();
     takeSounds();
     click(MainBox::Deck, "Button17");
     EXPECT_EQ(takeSounds(), (Sounds{{0, "4.wav"}}));
@@ -42,7 +42,7 @@ TEST_F(IconScreenTest, TwoCopiesFillBothSlotsAndAThirdIsRefused) {
     icons(43) = 1;
     openIcons();
     clickRow(iconList(), 142);
-    EXPECT_EQ(form().SelectedIcon, 142);
+    EXPECT_EQ(host().SelectedIcon, 142);
     EXPECT_EQ(info(), IconInfoText(cat(), my(), 142, false));
     takeSounds();
     press("Button19");
@@ -61,7 +61,7 @@ TEST_F(IconScreenTest, TwoCopiesFillBothSlotsAndAThirdIsRefused) {
     EXPECT_EQ(icons(43), 1);
 
     clickRow(iconList(), 142);  // "????" now
-    EXPECT_EQ(form().SelectedIcon, -1);
+    EXPECT_EQ(host().SelectedIcon, -1);
     EXPECT_EQ(info(), "");
 }
 
@@ -72,7 +72,7 @@ TEST_F(IconScreenTest, UnequippingSlotOneMovesSlotTwoUp) {
     clickRow(slotList(), 0);
     EXPECT_EQ(info(), IconInfoText(cat(), my(), 43, true));
     EXPECT_NE(info().find("(装備) \r"), std::string::npos);
-    EXPECT_EQ(form().SelectedIcon, -1);
+    EXPECT_EQ(host().SelectedIcon, -1);
     takeSounds();
     press("Button18");
     EXPECT_EQ(takeSounds(), (Sounds{{0, "at2.wav"}}));
@@ -83,7 +83,7 @@ TEST_F(IconScreenTest, UnequippingSlotOneMovesSlotTwoUp) {
     EXPECT_EQ(row(slotList(), 1), "･････････");
     EXPECT_EQ(row(iconList(), 43), cat().icon(43).name);
     EXPECT_EQ(highlighted(iconList()), 43);
-    EXPECT_EQ(form().SelectedIcon, 43);
+    EXPECT_EQ(host().SelectedIcon, 43);
     EXPECT_EQ(info(), IconInfoText(cat(), my(), 43, false));
 }
 

@@ -1,9 +1,15 @@
 #pragma once
-// A whole game over a private copy of the runtime folder, with recorded
-// sounds and scripted dialogs, shown on the offscreen platform. The
+// The five collection screens over a stand-in host: the player's data loaded
+// from a private copy of the runtime folder, recorded sounds, scripted
+// message boxes, and a plain window that shows one screen at a time. The
 // QApplication comes from qt_app.cpp.
-#include "app/game.h"
-#include "widgets/ui_style.h"
+#include "collection/collection_host.h"
+#include "collection/collection_screen.h"
+#include "collection/deck_screen.h"
+#include "collection/icon_screen.h"
+#include "collection/password_screen.h"
+#include "collection/shop_screen.h"
+#include "collection/synthesis_screen.h"
 #include "data/player_data.h"
 
 #include <QApplication>
@@ -18,7 +24,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <memory>
+#include <map>
 #include <sstream>
 #include <unistd.h>
 
@@ -26,6 +32,60 @@ namespace kolmar::test {
 
 using Sound = std::pair<int, std::string>;
 using Sounds = std::vector<Sound>;
+
+// The main window as far as the screens can tell.
+class TestCollectionHost final : public CollectionHost {
+public:
+    explicit TestCollectionHost(const std::filesystem::path& root) : random_(42) {
+        data_.paths.root = root;
+        loaded = LoadData(data_);
+        window.resize(353, 413);
+        auto* start = new QGroupBox(QStringLiteral("START"), &window);
+        install(MainBox::Start, start);
+    }
+
+    GameData& data() override { return data_; }
+    SoundService& sound() override { return sound_; }
+    RandomSource& random() override { return random_; }
+    Settings& settings() override { return settings_; }
+    void information(const std::string& text) override { shown.push_back(text); }
+    bool yesNo(const std::string& text) override {
+        asked.push_back(text);
+        if (answers.empty()) return true;
+        const bool a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    }
+    void saveData() override {
+        for (const std::string& e : SaveData(data_).errors) shown.push_back(e);
+    }
+    void showBox(MainBox b) override {
+        for (auto& [box, screen] : screens_) screen->setVisible(box == b);
+    }
+
+    void install(MainBox b, QGroupBox* screen) {
+        screen->setParent(&window);
+        screen->move(0, 0);
+        screen->hide();
+        screens_[b] = screen;
+    }
+    QGroupBox* box(MainBox b) const { return screens_.at(b); }
+
+    RecordingSoundService& recorded() { return sound_; }
+
+    LoadResult loaded;
+    QWidget window;
+    std::vector<std::string> shown;   // information boxes
+    std::vector<std::string> asked;   // Yes/No questions
+    std::vector<bool> answers;        // then Yes
+
+private:
+    GameData data_;
+    RecordingSoundService sound_;
+    SeededRandom random_;
+    Settings settings_;
+    std::map<MainBox, QGroupBox*> screens_;
+};
 
 class ScreenTest : public ::testing::Test {
 protected:
@@ -42,14 +102,16 @@ protected:
             std::filesystem::copy(runtime / "cg", root_ / "cg",
                                   std::filesystem::copy_options::recursive |
                                       std::filesystem::copy_options::overwrite_existing);
-        auto sound = std::make_unique<RecordingSoundService>();
-        auto dialogs = std::make_unique<ScriptedDialogs>();
-        sound_ = sound.get();
-        dialogs_ = dialogs.get();
-        game_ = std::make_unique<Game>(GameOptions{root_, std::move(sound), std::move(dialogs), 42});
-        ASSERT_FALSE(form().loadFailed());
-        ASSERT_TRUE(dialogs_->shown.empty());
-        game_->show();
+        host_ = std::make_unique<TestCollectionHost>(root_);
+        ASSERT_TRUE(host_->loaded.ok) << host_->loaded.error;
+        screens_ = buildCollectionScreens(*host_);
+        host_->install(MainBox::Deck, screens_.deck);
+        host_->install(MainBox::Icon, screens_.icon);
+        host_->install(MainBox::Shop, screens_.shop);
+        host_->install(MainBox::Synthesis, screens_.synthesis);
+        host_->install(MainBox::Password, screens_.password);
+        host_->showBox(MainBox::Start);
+        host_->window.show();
         // A known player: nothing owned, empty deck and slots.
         tmy& m = my();
         m.card_count.fill(0);
@@ -58,22 +120,22 @@ protected:
         m.icon_equip1 = m.icon_equip2 = -1;
         m.money = 0;
         m.wins = m.duels = 0;
-        saveData();  // the file matches memory from here on
-        sound_->calls.clear();
+        host_->saveData();  // the file matches memory from here on
+        ASSERT_TRUE(host_->shown.empty());
+        takeSounds();
     }
     void TearDown() override {
-        game_.reset();
+        host_.reset();
         std::filesystem::remove_all(root_);
     }
 
-    TForm1& form() { return game_->mainWindow(); }
-    tmy& my() { return game_->data().my; }
-    const Catalogue& cat() { return game_->data().cat; }
-    void saveData() { form().saveData(); }
+    TestCollectionHost& host() { return *host_; }
+    tmy& my() { return host_->my(); }
+    const Catalogue& cat() { return host_->cat(); }
     std::int32_t& cards(int k) { return my().card_count[static_cast<std::size_t>(k)]; }
     std::int32_t& icons(int i) { return my().icon_count[static_cast<std::size_t>(i)]; }
 
-    QGroupBox* box(MainBox b) { return form().box(b); }
+    QGroupBox* box(MainBox b) { return host_->box(b); }
     template <class W>
     W* widget(MainBox b, const char* name) {
         W* w = box(b)->findChild<W*>(QString::fromLatin1(name));
@@ -91,7 +153,6 @@ protected:
         return t.toStdString();
     }
     void click(MainBox b, const char* name) { QTest::mouseClick(button(b, name), Qt::LeftButton); }
-    void clickStart(const char* name) { click(MainBox::Start, name); }
 
     static void clickRow(QListWidget* l, int row) {
         ASSERT_NE(l->item(row), nullptr) << row;
@@ -107,8 +168,8 @@ protected:
 
     // Sounds played since the last call.
     Sounds takeSounds() {
-        Sounds s = sound_->calls;
-        sound_->calls.clear();
+        Sounds s = host_->recorded().calls;
+        host_->recorded().calls.clear();
         return s;
     }
     bool visible(MainBox b) { return box(b)->isVisible(); }
@@ -128,9 +189,8 @@ protected:
     }
 
     std::filesystem::path root_;
-    RecordingSoundService* sound_ = nullptr;
-    ScriptedDialogs* dialogs_ = nullptr;
-    std::unique_ptr<Game> game_;
+    std::unique_ptr<TestCollectionHost> host_;
+    CollectionScreens screens_;
 };
 
 }  // namespace kolmar::test

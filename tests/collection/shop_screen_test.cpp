@@ -13,10 +13,9 @@ protected:
     QListWidget* stock() { return list(MainBox::Shop, "shop_list"); }
     std::string info() { return gameText(MainBox::Shop, "shop_l"); }
     std::string money() { return text(MainBox::Shop, "shop_l2"); }
-    ShopScreen& screen() { return dynamic_cast<ShopScreen&>(*box(MainBox::Shop)); }
+    ShopScreen& screen() { return *screens_.shop; }
     void openShop() {
-        form().shopButton()->show();
-        clickStart("shop_b");
+        screens_.shop->enter();
         takeSounds();
     }
     // Opens the shop, then replaces the drawn stock by a known one.
@@ -30,16 +29,14 @@ protected:
 TEST_F(ShopScreenTest, OpeningCapsTheMoneyAndDrawsTheStock) {
     my().money = 450;
     my().wins = 3;
-    form().SelectedCard = 71;
-    form().shopButton()->show();
-    clickStart("shop_b");
+    host().SelectedCard = 71;
+    screens_.shop->enter();
     EXPECT_EQ(takeSounds(), (Sounds{{0, "4.wav"}}));
     EXPECT_TRUE(visible(MainBox::Shop));
-    EXPECT_FALSE(form().shopButton()->isVisible());
     EXPECT_EQ(my().money, 300);
     EXPECT_EQ(money(), "所持金：300円");
-    EXPECT_EQ(form().SelectedCard, -1);
-    EXPECT_EQ(form().SelectedIcon, -1);
+    EXPECT_EQ(host().SelectedCard, -1);
+    EXPECT_EQ(host().SelectedIcon, -1);
     EXPECT_EQ(highlighted(stock()), -1);
     const std::vector<ShopItem>& items = screen().stock();
     ASSERT_EQ(items.size(), 7u);  // random card, 124, 163, four icons
@@ -59,17 +56,16 @@ TEST_F(ShopScreenTest, BuyingACardSavesAndGoesHome) {
     openShop();
     clickRow(stock(), 2);  // 163, price 30
     EXPECT_EQ(takeSounds(), (Sounds{{0, "key2.wav"}}));
-    EXPECT_EQ(form().SelectedCard, 163);
+    EXPECT_EQ(host().SelectedCard, 163);
     EXPECT_EQ(info(), CardInfoText(cat(), my(), 163) + "\r\r●値段：30円");
     buy();
     EXPECT_EQ(takeSounds(), (Sounds{{2, "key2.wav"}, {3, "katan.wav"}, {0, "3.wav"}}));
-    EXPECT_EQ(dialogs_->shown, (std::vector<std::string>{"カード【ユララ】を購入した!!\r\r所持：1枚"}));
+    EXPECT_EQ(host().shown, (std::vector<std::string>{"カード【ユララ】を購入した!!\r\r所持：1枚"}));
     EXPECT_EQ(my().money, 270);
     EXPECT_EQ(cards(163), 1);
     EXPECT_EQ(saved().money, 270);
     EXPECT_EQ(saved().cardCount(163), 1);
     EXPECT_TRUE(visible(MainBox::Start));
-    EXPECT_FALSE(form().shopButton()->isVisible());
 }
 
 TEST_F(ShopScreenTest, TooLittleMoneyKeepsTheShopOpen) {
@@ -82,7 +78,7 @@ TEST_F(ShopScreenTest, TooLittleMoneyKeepsTheShopOpen) {
     EXPECT_EQ(my().money, 29);
     EXPECT_EQ(cards(163), 0);
     EXPECT_TRUE(visible(MainBox::Shop));
-    EXPECT_TRUE(dialogs_->shown.empty());
+    EXPECT_TRUE(host().shown.empty());
 }
 
 TEST_F(ShopScreenTest, AClassTenCardTakesAllThreeHundred) {
@@ -109,21 +105,21 @@ TEST_F(ShopScreenTest, AnIconAndACardOfTheSameNameAreToldApart) {
     my().money = 300;
     openShop({{Kind::Icon, 142}, {Kind::Card, 83}});
     clickRow(stock(), 0);
-    EXPECT_EQ(form().SelectedIcon, 142);
-    EXPECT_EQ(form().SelectedCard, -1);
+    EXPECT_EQ(host().SelectedIcon, 142);
+    EXPECT_EQ(host().SelectedCard, -1);
     EXPECT_EQ(info(), "★Ｃ・ステフ\r召喚ICON>味方全、HP+1＆<癒化>\r所持：0個\r\r●値段：80円");
     EXPECT_TRUE(label(MainBox::Shop, "shop_cg")->pixmap().isNull());
     clickRow(stock(), 1);
-    EXPECT_EQ(form().SelectedCard, 83);
-    EXPECT_EQ(form().SelectedIcon, -1);
+    EXPECT_EQ(host().SelectedCard, 83);
+    EXPECT_EQ(host().SelectedIcon, -1);
     EXPECT_NE(info().find("●値段：105円"), std::string::npos);
     clickRow(stock(), 0);
-    EXPECT_EQ(form().SelectedCard, -1);
+    EXPECT_EQ(host().SelectedCard, -1);
     buy();
     EXPECT_EQ(icons(142), 1);
     EXPECT_EQ(cards(83), 0);
     EXPECT_EQ(my().money, 220);
-    EXPECT_EQ(dialogs_->shown, (std::vector<std::string>{"アイコン【Ｃ・ステフ】を購入した!!\r\r所持：1個"}));
+    EXPECT_EQ(host().shown, (std::vector<std::string>{"アイコン【Ｃ・ステフ】を購入した!!\r\r所持：1個"}));
 }
 
 TEST_F(ShopScreenTest, TheHighlightedRowIsWhatIsBought) {
@@ -131,8 +127,8 @@ TEST_F(ShopScreenTest, TheHighlightedRowIsWhatIsBought) {
     openShop({{Kind::Icon, 142}, {Kind::Card, 83}});
     clickRow(stock(), 1);
     key(stock(), Qt::Key_Up);  // the panel follows the keyboard
-    EXPECT_EQ(form().SelectedIcon, 142);
-    EXPECT_EQ(form().SelectedCard, -1);
+    EXPECT_EQ(host().SelectedIcon, 142);
+    EXPECT_EQ(host().SelectedCard, -1);
     EXPECT_NE(info().find("●値段：80円"), std::string::npos);
     buy();
     EXPECT_EQ(icons(142), 1);
@@ -153,7 +149,7 @@ TEST_F(ShopScreenTest, ACappedCountNeverGoesDown) {
         EXPECT_EQ(cards(163), c.after);
         EXPECT_EQ(saved().cardCount(163), c.after);
         EXPECT_EQ(my().money, 270) << "the money is still taken";
-        EXPECT_EQ(dialogs_->shown.back(), "カード【ユララ】を購入した!!\r\r所持：" + std::to_string(c.after) + "枚");
+        EXPECT_EQ(host().shown.back(), "カード【ユララ】を購入した!!\r\r所持：" + std::to_string(c.after) + "枚");
     }
 }
 
@@ -164,7 +160,6 @@ TEST_F(ShopScreenTest, BackSavesWithoutBuying) {
     EXPECT_EQ(takeSounds(), (Sounds{{0, "3.wav"}}));
     EXPECT_EQ(saved().money, 300);
     EXPECT_TRUE(visible(MainBox::Start));
-    EXPECT_FALSE(form().shopButton()->isVisible());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The steps of the message reveal.
 #include "data/cp932.h"
-#include "duel/ui/message_reveal.h"
+#include "duel/present/message_reveal.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "data/player_data.h"
 #include "data/random_source.h"
 #include "duel/battle/duel_host.h"
-#include "duel/ui/status_display.h"
+#include "duel/present/status_display.h"
 #include "duel/ui/tform2.h"
 #include "sound/sound_service.h"
 
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
     window.view().setVisible(kolmar::Control::mark_l2, false);
     constexpr int kCalls = 20000;
     const auto t0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < kCalls; ++i) kolmar::Timer1Timer(window.duel());
+    for (int i = 0; i < kCalls; ++i) kolmar::refreshStatusDisplay(window.duel());
     const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / kCalls;
     std::printf("%-34s %.1f us per call: %.3f %% of one core at 20 calls a second\n",
                 "the refresh alone, real labels:", us, us * 20.0 / 1e4);

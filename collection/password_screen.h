@@ -7,16 +7,16 @@
 
 namespace kolmar {
 
-class PassScreen final : public QGroupBox {
+class PasswordScreen final : public QGroupBox {
 public:
     // BACK returns to deck (and refills it); nothing is saved there.
-    PassScreen(TForm1& form, DeckScreen& deck);
+    PasswordScreen(CollectionHost& host, DeckScreen& deck);
     QLineEdit* edit() const { return pass_l_; }
 
 private:
     void check();  // Button11 "OK"
 
-    TForm1& form_;
+    CollectionHost& host_;
     QLineEdit* pass_l_ = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "duel/ui/message_reveal.h"
+#include "duel/present/message_reveal.h"
 
 #include "data/cp932.h"
 

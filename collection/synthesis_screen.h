@@ -6,11 +6,13 @@
 
 namespace kolmar {
 
-class GouseiScreen final : public QGroupBox {
+class SynthesisScreen final : public QGroupBox {
 public:
-    explicit GouseiScreen(TForm1& form);
+    explicit SynthesisScreen(CollectionHost& host);
 
-    // Lists the recipes unlocked so far (the START screen has shown the box).
+    // START's "合成": shows this screen and opens it.
+    void enter();
+    // Lists the recipes unlocked so far.
     void open();
 
     CollectionList* list() const { return gousei_list_; }
@@ -22,7 +24,7 @@ private:
     void synthesise();   // Button24 "合成"
     void clearPicture();
 
-    TForm1& form_;
+    CollectionHost& host_;
     CollectionList* gousei_list_ = nullptr;
     QLabel* gousei_cg_ = nullptr;
     QLabel* gousei_l_ = nullptr;

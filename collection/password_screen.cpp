@@ -1,13 +1,13 @@
-#include "collection/pass_screen.h"
+#include "collection/password_screen.h"
 
-#include "app/main_window.h"
-#include "widgets/ui_style.h"
 #include "collection/deck_screen.h"
 #include "collection/password.h"
+#include "widgets/ui_style.h"
 
 namespace kolmar {
 
-PassScreen::PassScreen(TForm1& form, DeckScreen& deck) : QGroupBox(QStringLiteral("ICON装備")), form_(form) {
+PasswordScreen::PasswordScreen(CollectionHost& host, DeckScreen& deck)
+    : QGroupBox(QStringLiteral("ICON装備")), host_(host) {
     setObjectName(QStringLiteral("pass_box"));
     resize(353, 133);
     setAutoFillBackground(true);  // covers the title picture and the panel
@@ -25,26 +25,26 @@ PassScreen::PassScreen(TForm1& form, DeckScreen& deck) : QGroupBox(QStringLitera
     connect(pass_l_, &QLineEdit::returnPressed, this, [this] { check(); });
     connect(ok, &QPushButton::clicked, this, [this] { check(); });
     connect(back, &QPushButton::clicked, this, [this, &deck] {
-        form_.sound().PlayWaveCh0("1.wav");
-        form_.showBox(MainBox::Deck);
+        host_.sound().PlayWaveCh0("1.wav");
+        host_.showBox(MainBox::Deck);
         deck.fill();
     });
 }
 
-void PassScreen::check() {
+void PasswordScreen::check() {
     // The codes are read afresh each time and never shown or logged.
-    const PasswordTable table = PasswordTableFromSettings(form_.settings());
-    const Redemption r = RedeemPassword(form_.my(), form_.cat(), table, pass_l_->text().toStdString());
+    const PasswordTable table = PasswordTableFromSettings(host_.settings());
+    const Redemption r = RedeemPassword(host_.my(), host_.cat(), table, pass_l_->text().toStdString());
     if (r.outcome != Redemption::Outcome::Granted) {
         pass_l_->clear();
-        form_.sound().PlayWaveCh0("no.wav");
+        host_.sound().PlayWaveCh0("no.wav");
         return;
     }
-    form_.sound().PlayWaveCh0("end.wav");
-    form_.dialogs().information(r.message);
-    form_.sound().PlayWaveCh0("ok.wav");
+    host_.sound().PlayWaveCh0("end.wav");
+    host_.information(r.message);
+    host_.sound().PlayWaveCh0("ok.wav");
     pass_l_->clear();
-    form_.saveData();
+    host_.saveData();
 }
 
 }  // namespace kolmar

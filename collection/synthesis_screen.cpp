@@ -1,13 +1,12 @@
-#include "collection/gousei_screen.h"
+#include "collection/synthesis_screen.h"
 
-#include "app/main_window.h"
-#include "widgets/ui_style.h"
 #include "collection/card_text.h"
 #include "collection/synthesis.h"
+#include "widgets/ui_style.h"
 
 namespace kolmar {
 
-GouseiScreen::GouseiScreen(TForm1& form) : QGroupBox(QStringLiteral("GOUSEI")), form_(form) {
+SynthesisScreen::SynthesisScreen(CollectionHost& host) : QGroupBox(QStringLiteral("GOUSEI")), host_(host) {
     setObjectName(QStringLiteral("gousei_box"));
     resize(353, 413);
     setAutoFillBackground(true);  // covers the title picture and the panel
@@ -24,23 +23,29 @@ GouseiScreen::GouseiScreen(TForm1& form) : QGroupBox(QStringLiteral("GOUSEI")), 
     auto* back = collectionButton(this, "Button22", "BACK", QRect(252, 380, 93, 25));
 
     gousei_list_->onMouse = [this] {
-        form_.sound().PlayWaveCh0("key2.wav");
+        host_.sound().PlayWaveCh0("key2.wav");
         show(gousei_list_->selectedRow());
     };
     // The panel follows a keyboard move, so it shows the recipe 合成 carries out.
     gousei_list_->onKeyboardMove = [this] { show(gousei_list_->selectedRow()); };
     connect(make, &QPushButton::clicked, this, [this] { synthesise(); });
-    connect(back, &QPushButton::clicked, this, [this] { leaveToStart(form_); });
+    connect(back, &QPushButton::clicked, this, [this] { leaveToStart(host_); });
 }
 
-void GouseiScreen::clearPicture() { showCardPicture(gousei_cg_, form_.data().paths, form_.cat(), -1); }
+void SynthesisScreen::clearPicture() { showCardPicture(gousei_cg_, host_.data().paths, host_.cat(), -1); }
 
-void GouseiScreen::open() {
-    form_.SelectedCard = -1;
-    form_.SelectedIcon = -1;
+void SynthesisScreen::enter() {
+    host_.sound().PlayWaveCh0("4.wav");
+    host_.showBox(MainBox::Synthesis);
+    open();
+}
+
+void SynthesisScreen::open() {
+    host_.SelectedCard = -1;
+    host_.SelectedIcon = -1;
     std::vector<std::string> rows;
-    const int n = UnlockedRecipeCount(form_.my().duels);
-    for (int k = 0; k < n; ++k) rows.push_back(form_.cat().card(Recipes()[static_cast<std::size_t>(k)].result).name);
+    const int n = UnlockedRecipeCount(host_.my().duels);
+    for (int k = 0; k < n; ++k) rows.push_back(host_.cat().card(Recipes()[static_cast<std::size_t>(k)].result).name);
     gousei_list_->clear();
     gousei_list_->setRows(rows);
     gousei_list_->selectRow(-1);
@@ -49,56 +54,56 @@ void GouseiScreen::open() {
     clearPicture();
 }
 
-void GouseiScreen::show(int row) {
+void SynthesisScreen::show(int row) {
     if (row < 0 || row >= kRecipeCount) {
-        form_.SelectedCard = -1;
+        host_.SelectedCard = -1;
         clearPicture();
         gousei_l_->clear();
-        setInfoText(gousei_l2_, MoneyLine(form_.my().money));
+        setInfoText(gousei_l2_, MoneyLine(host_.my().money));
         return;
     }
     const int result = Recipes()[static_cast<std::size_t>(row)].result;
-    if (!form_.cat().cardExists(result)) {
-        form_.SelectedCard = -1;
+    if (!host_.cat().cardExists(result)) {
+        host_.SelectedCard = -1;
         clearPicture();
         gousei_l_->clear();
         gousei_l2_->clear();
         return;
     }
-    form_.SelectedCard = result;
-    showCardPicture(gousei_cg_, form_.data().paths, form_.cat(), result);
-    setInfoText(gousei_l_, RecipeText(form_.cat(), form_.my(), row));
-    setInfoText(gousei_l2_, MaterialLine(form_.cat(), form_.my(), row));
+    host_.SelectedCard = result;
+    showCardPicture(gousei_cg_, host_.data().paths, host_.cat(), result);
+    setInfoText(gousei_l_, RecipeText(host_.cat(), host_.my(), row));
+    setInfoText(gousei_l2_, MaterialLine(host_.cat(), host_.my(), row));
 }
 
-void GouseiScreen::synthesise() {
-    form_.sound().PlayWaveCh2("key2.wav");
+void SynthesisScreen::synthesise() {
+    host_.sound().PlayWaveCh2("key2.wav");
     // Material and result both come from the highlighted row.
     const int row = gousei_list_->selectedRow();
     if (row < 0 || row >= kRecipeCount) {
-        form_.sound().PlayWaveCh1("no.wav");
+        host_.sound().PlayWaveCh1("no.wav");
         return;
     }
     show(row);
-    const Synthesis s = Synthesise(form_.my(), form_.cat(), row);
+    const Synthesis s = Synthesise(host_.my(), host_.cat(), row);
     switch (s.outcome) {
         case Synthesis::Outcome::NoRecipe:
             clearPicture();
             gousei_l2_->clear();
             return;
         case Synthesis::Outcome::NotEnoughMaterial:
-            form_.sound().PlayWaveCh1("no.wav");
+            host_.sound().PlayWaveCh1("no.wav");
             return;
         case Synthesis::Outcome::Made:
             break;
     }
-    form_.sound().PlayWaveCh3("katan.wav");
-    form_.dialogs().information(s.message);
+    host_.sound().PlayWaveCh3("katan.wav");
+    host_.information(s.message);
     const int material = Recipes()[static_cast<std::size_t>(row)].material;
-    setInfoText(gousei_l2_, "素材所持：" + std::to_string(form_.my().cardCount(material)) + "枚");
-    form_.saveData();
-    form_.sound().PlayWaveCh0("3.wav");
-    form_.showBox(MainBox::Start);
+    setInfoText(gousei_l2_, "素材所持：" + std::to_string(host_.my().cardCount(material)) + "枚");
+    host_.saveData();
+    host_.sound().PlayWaveCh0("3.wav");
+    host_.showBox(MainBox::Start);
 }
 
 }  // namespace kolmar
