@@ -11,17 +11,17 @@
 namespace kolmar {
 
 class DuelRequestBox;
-class Tform2;
+class DuelWindow;
 
-// DuelHost over TForm1.
+// DuelHost over MainWindow.
 class MainWindowDuelHost final : public DuelHost {
 public:
-    explicit MainWindowDuelHost(TForm1& form1) : form1_(form1) {}
+    explicit MainWindowDuelHost(MainWindow& main) : main_(main) {}
     void setDuelWindow(QWidget* w) { duelWindow_ = w; }
 
-    void saveData() override { form1_.saveData(); }
-    bool bgmOn() const override { return form1_.bgmOn; }
-    void setBgmOn(bool on) override { form1_.bgmOn = on; }
+    void saveData() override { main_.saveData(); }
+    bool bgmOn() const override { return main_.bgmOn; }
+    void setBgmOn(bool on) override { main_.bgmOn = on; }
     void showShopButton() override;
     void showGouseiButton() override;
     void returnToMain() override;
@@ -32,7 +32,7 @@ public:
     std::function<void()> quit;
 
 private:
-    TForm1& form1_;
+    MainWindow& main_;
     QWidget* duelWindow_ = nullptr;
 };
 
@@ -40,11 +40,11 @@ class DuelLink {
 public:
     // realDialogs: message boxes of the duel window appear over it; with
     // stand-in dialogs (tests) they go to `dialogs` like the main window's.
-    DuelLink(TForm1& form1, Dialogs& dialogs, bool realDialogs);
+    DuelLink(MainWindow& main, Dialogs& dialogs, bool realDialogs);
     ~DuelLink();
 
     // Both are built on first use: a start-up shows neither.
-    Tform2& window();
+    DuelWindow& window();
     DuelRequestBox& requestBox();
     MainWindowDuelHost& host() { return host_; }
 
@@ -54,11 +54,11 @@ public:
     void cancel();  // "キャンセル"
 
 private:
-    TForm1& form1_;
+    MainWindow& main_;
     Dialogs& dialogs_;
     bool realDialogs_;
     MainWindowDuelHost host_;
-    std::unique_ptr<Tform2> window_;
+    std::unique_ptr<DuelWindow> window_;
     DuelRequestBox* box_ = nullptr;  // owned by the main window
 };
 

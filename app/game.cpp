@@ -41,8 +41,8 @@ Game::Game(GameOptions o) {
     random_ = std::make_unique<SeededRandom>(seed);
 
     MainServices s{&data_, sound_.get(), random_.get(), dialogs_.get(), &settings_};
-    form1_ = std::make_unique<TForm1>(s);
-    if (qtDialogs) qtDialogs->setParent(form1_.get());
+    main_ = std::make_unique<MainWindow>(s);
+    if (qtDialogs) qtDialogs->setParent(main_.get());
     wire();
 }
 
@@ -50,9 +50,9 @@ Game::~Game() = default;
 
 void Game::wire() {
     // Screens of later features connect themselves here.
-    form1_->installCollectionScreens(buildCollectionScreens(*form1_));  // deck, icons, shop, synthesis, passwords
+    main_->installCollectionScreens(buildCollectionScreens(*main_));  // deck, icons, shop, synthesis, passwords
     // Request screen and duel window.
-    duel_ = std::make_unique<DuelLink>(*form1_, *dialogs_,
+    duel_ = std::make_unique<DuelLink>(*main_, *dialogs_,
                                        dynamic_cast<QtDialogs*>(dialogs_.get()) != nullptr);
 }
 
@@ -79,11 +79,11 @@ private:
 
 void Game::show() {
     if (sdl_) {
-        form1_->installEventFilter(new StartAudioOnPaint(form1_.get(), sdl_));
+        main_->installEventFilter(new StartAudioOnPaint(main_.get(), sdl_));
         // Should no paint come (a minimised start), the music still begins.
-        QTimer::singleShot(1000, form1_.get(), [sdl = sdl_] { sdl->startDevice(); });
+        QTimer::singleShot(1000, main_.get(), [sdl = sdl_] { sdl->startDevice(); });
     }
-    form1_->show();
+    main_->show();
 }
 
 }  // namespace kolmar

@@ -34,7 +34,7 @@ public:
     Game& operator=(const Game&) = delete;
 
     void show();
-    TForm1& mainWindow() { return *form1_; }
+    MainWindow& mainWindow() { return *main_; }
     GameData& data() { return data_; }
     SoundService& sound() { return *sound_; }
     Dialogs& dialogs() { return *dialogs_; }
@@ -52,8 +52,8 @@ private:
     SdlSoundService* sdl_ = nullptr;  // sound_ when it is the real mixer
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<RandomSource> random_;
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<DuelLink> duel_;  // after form1_: goes first
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<DuelLink> duel_;  // after main_: goes first
 };
 
 }  // namespace kolmar

@@ -47,7 +47,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, 
 
 }  // namespace
 
-TForm1::TForm1(MainServices services, QWidget* parent) : QWidget(parent), s_(services) {
+MainWindow::MainWindow(MainServices services, QWidget* parent) : QWidget(parent), s_(services) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KOLMAR・5th ver1.1 ◇ちゃっとでゅえる工房"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -71,18 +71,19 @@ TForm1::TForm1(MainServices services, QWidget* parent) : QWidget(parent), s_(ser
     placeholder(MainBox::Synthesis, "gousei_box", "GOUSEI", 353, 413);
     placeholder(MainBox::Password, "pass_box", "ICON装備", 353, 133);
 
-    auto* b15 = makeButton(this, "Button15", "Button15", 620, 470, 75, 25);
-    b15->hide();
-    connect(b15, &QPushButton::clicked, this, [this] {
+    // Never shown: the number of cards in the catalogue.
+    auto* cardTotal = makeButton(this, "Button15", "Button15", 620, 470, 75, 25);
+    cardTotal->hide();
+    connect(cardTotal, &QPushButton::clicked, this, [this] {
         dialogs().information(std::to_string(cat().total()));
     });
 
     startUp();
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::buildPanel() {
+void MainWindow::buildPanel() {
     pic_ = new QLabel(this);
     pic_->setObjectName(QStringLiteral("pic"));
     pic_->setGeometry(256, 4, 97, 145);
@@ -110,7 +111,7 @@ void TForm1::buildPanel() {
     panel_ = panel;
 }
 
-void TForm1::buildStartBox() {
+void MainWindow::buildStartBox() {
     auto* box = new QGroupBox(QStringLiteral("START"), this);
     box->setObjectName(QStringLiteral("start_box"));
     box->setGeometry(0, 0, 253, 149);
@@ -120,31 +121,31 @@ void TForm1::buildStartBox() {
     label->setObjectName(QStringLiteral("Label1"));
     label->setGeometry(10, 18, 230, 20);
 
-    auto* b1 = makeButton(box, "Button1", "デュエルを申しこむ", 10, 44);
-    auto* b2 = makeButton(box, "Button2", "デュエルを受ける", 10, 76);
-    auto* b6 = makeButton(box, "Button6", "デッキ構築", 10, 108);
-    auto* b13 = makeButton(box, "Button13", "HELP", 164, 108, 80, 25);
+    auto* request = makeButton(box, "Button1", "デュエルを申しこむ", 10, 44);
+    auto* accept = makeButton(box, "Button2", "デュエルを受ける", 10, 76);
+    auto* deck = makeButton(box, "Button6", "デッキ構築", 10, 108);
+    auto* help = makeButton(box, "Button13", "HELP", 164, 108, 80, 25);
     shop_b_ = makeButton(box, "shop_b", "SHOP", 164, 76, 80, 25);
     gousei_b_ = makeButton(box, "gousei_b", "合成", 164, 44, 80, 25);
     shop_b_->hide();
     gousei_b_->hide();
-    auto* b5 = makeButton(box, "Button5", "初期化", 164, 20, 40, 20);
-    auto* b16 = makeButton(box, "Button16", "最強化", 206, 20, 40, 20);
-    for (QPushButton* hidden : {b5, b16}) {
+    auto* reset = makeButton(box, "Button5", "初期化", 164, 20, 40, 20);
+    auto* gift = makeButton(box, "Button16", "最強化", 206, 20, 40, 20);
+    for (QPushButton* hidden : {reset, gift}) {
         hidden->hide();
         hidden->setEnabled(false);
     }
 
-    connect(b1, &QPushButton::clicked, this, [this] {
+    connect(request, &QPushButton::clicked, this, [this] {
         if (onDuelButton) onDuelButton(3);
     });
-    connect(b2, &QPushButton::clicked, this, [this] {
+    connect(accept, &QPushButton::clicked, this, [this] {
         if (onDuelButton) onDuelButton(4);
     });
-    connect(b6, &QPushButton::clicked, this, [this] {
+    connect(deck, &QPushButton::clicked, this, [this] {
         if (screens_.deck) screens_.deck->enter();
     });
-    connect(b13, &QPushButton::clicked, this, [this] {
+    connect(help, &QPushButton::clicked, this, [this] {
         sound().PlayWaveCh0("1.wav");
         fillHelp();
         showBox(MainBox::Help);
@@ -158,11 +159,11 @@ void TForm1::buildStartBox() {
         if (screens_.synthesis) screens_.synthesis->enter();
         gousei_b_->hide();
     });
-    connect(b5, &QPushButton::clicked, this, [this] { resetData(); });
-    connect(b16, &QPushButton::clicked, this, [this] { giftEverything(); });
+    connect(reset, &QPushButton::clicked, this, [this] { resetData(); });
+    connect(gift, &QPushButton::clicked, this, [this] { giftEverything(); });
 }
 
-void TForm1::buildHelpBox() {
+void MainWindow::buildHelpBox() {
     auto* box = new QGroupBox(QStringLiteral("HELP"), this);
     box->setObjectName(QStringLiteral("help_box"));
     box->setGeometry(360, 0, 353, 405);
@@ -190,7 +191,7 @@ void TForm1::buildHelpBox() {
     });
 }
 
-void TForm1::fillHelp() {
+void MainWindow::fillHelp() {
     // Laid out on first use: the text is long and start-up should not wait for it.
     if (!helpMemo_ || !helpMemo_->document()->isEmpty()) return;
     QStringList lines;
@@ -198,7 +199,7 @@ void TForm1::fillHelp() {
     helpMemo_->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
-QGroupBox* TForm1::placeholder(MainBox b, const char* name, const char* caption, int w, int h) {
+QGroupBox* MainWindow::placeholder(MainBox b, const char* name, const char* caption, int w, int h) {
     auto* box = new QGroupBox(QString::fromUtf8(caption), this);
     box->setObjectName(QString::fromLatin1(name));
     // Design positions: beside the START screen, until start-up moves them.
@@ -208,7 +209,7 @@ QGroupBox* TForm1::placeholder(MainBox b, const char* name, const char* caption,
     return box;
 }
 
-void TForm1::installBox(MainBox b, QGroupBox* screen) {
+void MainWindow::installBox(MainBox b, QGroupBox* screen) {
     QGroupBox*& slot = boxes_[static_cast<int>(b)];
     if (slot && slot != screen) {
         screen->setGeometry(slot->geometry());
@@ -220,7 +221,7 @@ void TForm1::installBox(MainBox b, QGroupBox* screen) {
     coverWhenFullSize(screen);
 }
 
-void TForm1::installCollectionScreens(const CollectionScreens& s) {
+void MainWindow::installCollectionScreens(const CollectionScreens& s) {
     screens_ = s;
     installBox(MainBox::Deck, s.deck);
     installBox(MainBox::Icon, s.icon);
@@ -229,16 +230,16 @@ void TForm1::installCollectionScreens(const CollectionScreens& s) {
     installBox(MainBox::Password, s.password);
 }
 
-void TForm1::coverWhenFullSize(QGroupBox* box) {
+void MainWindow::coverWhenFullSize(QGroupBox* box) {
     // A full-size screen hides the title picture and the panel beneath it.
     if (box->height() >= 405) box->setAutoFillBackground(true);
 }
 
-QPushButton* TForm1::button(const char* objectName) const {
+QPushButton* MainWindow::button(const char* objectName) const {
     return findChild<QPushButton*>(QString::fromLatin1(objectName));
 }
 
-void TForm1::showBox(MainBox b) {
+void MainWindow::showBox(MainBox b) {
     for (int i = 0; i < kMainBoxCount; ++i) {
         if (boxes_[i]) boxes_[i]->setVisible(i == static_cast<int>(b));
     }
@@ -247,7 +248,7 @@ void TForm1::showBox(MainBox b) {
     if (shown) shown->raise();
 }
 
-void TForm1::startUp() {
+void MainWindow::startUp() {
     // Step 1 (the four channel waves) is the sound service's own business.
     LoadResult r = LoadData(data());
     if (!r.ok) {
@@ -277,19 +278,19 @@ void TForm1::startUp() {
     }
 }
 
-std::string TForm1::updateRank() {
+std::string MainWindow::updateRank() {
     std::string text = RankText(my());
     if (onRankText) onRankText(text);
     return text;
 }
 
-void TForm1::saveData() {
+void MainWindow::saveData() {
     SaveResult r = SaveData(data());
     if (onRankText) onRankText(r.rankText);
     for (const std::string& e : r.errors) dialogs().information(e);
 }
 
-void TForm1::resetData() {
+void MainWindow::resetData() {
     sound().PlayWaveCh0("2.wav");
     if (!dialogs().yesNo("【!!】これまでのデータを全て初期状態に戻し、デフォルトに戻しますが、よろしいですか？"))
         return;
@@ -300,7 +301,7 @@ void TForm1::resetData() {
     sound().PlayWaveCh0("1.wav");
 }
 
-void TForm1::giftEverything() {
+void MainWindow::giftEverything() {
     my().wins = 999;
     my().duels = 999;
     for (int k = 0; k < kCatalogueSize; ++k) {

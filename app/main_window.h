@@ -25,13 +25,13 @@ struct MainServices {
     Settings* settings = nullptr;
 };
 
-class TForm1 : public QWidget, public CollectionHost {
+class MainWindow : public QWidget, public CollectionHost {
     Q_OBJECT
 public:
     // Runs the creation handler: loads the data, starts the title music and
     // shows the START screen (or stays in its design layout on a load error).
-    explicit TForm1(MainServices services, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(MainServices services, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     GameData& data() override { return *s_.data; }
     SoundService& sound() override { return *s_.sound; }
@@ -73,8 +73,8 @@ private:
     void startUp();
     void fillHelp();
     static void coverWhenFullSize(QGroupBox* box);
-    void resetData();     // Button5
-    void giftEverything();  // Button16
+    void resetData();       // Button5 "初期化"
+    void giftEverything();  // Button16 "最強化"
 
     MainServices s_;
     CollectionScreens screens_;

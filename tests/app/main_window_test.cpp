@@ -15,7 +15,7 @@ namespace {
 
 using test::RuntimeCopy;
 
-class MainWindow : public ::testing::Test {
+class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override { test::qtApp(); }
 
@@ -40,9 +40,9 @@ protected:
     ScriptedDialogs* dialogs_ = nullptr;
 };
 
-TEST_F(MainWindow, StartsOnTheStartScreenWithTheTitleMusic) {
+TEST_F(MainWindowTest, StartsOnTheStartScreenWithTheTitleMusic) {
     auto g = start();
-    TForm1& w = g->mainWindow();
+    MainWindow& w = g->mainWindow();
     EXPECT_EQ(w.size(), QSize(354, 413));
     EXPECT_TRUE(w.box(MainBox::Start)->isVisible());
     for (MainBox b : {MainBox::Duel, MainBox::Deck, MainBox::Icon, MainBox::Shop, MainBox::Synthesis,
@@ -78,9 +78,9 @@ TEST_F(MainWindow, StartsOnTheStartScreenWithTheTitleMusic) {
     EXPECT_FALSE(pic->accessibleName().isEmpty());
 }
 
-TEST_F(MainWindow, HelpShowsTheMemoLineByLineAndBackReturns) {
+TEST_F(MainWindowTest, HelpShowsTheMemoLineByLineAndBackReturns) {
     auto g = start();
-    TForm1& w = g->mainWindow();
+    MainWindow& w = g->mainWindow();
     QTest::mouseClick(button(*g, "Button13"), Qt::LeftButton);
     EXPECT_TRUE(w.box(MainBox::Help)->isVisible());
     EXPECT_FALSE(w.box(MainBox::Start)->isVisible());
@@ -98,9 +98,9 @@ TEST_F(MainWindow, HelpShowsTheMemoLineByLineAndBackReturns) {
     EXPECT_FALSE(w.box(MainBox::Help)->isVisible());
 }
 
-TEST_F(MainWindow, TheStartButtonsOpenTheCollectionScreens) {
+TEST_F(MainWindowTest, TheStartButtonsOpenTheCollectionScreens) {
     auto g = start();
-    TForm1& w = g->mainWindow();
+    MainWindow& w = g->mainWindow();
     const struct {
         const char* button;
         MainBox box;
@@ -122,7 +122,7 @@ TEST_F(MainWindow, TheStartButtonsOpenTheCollectionScreens) {
     }
 }
 
-TEST_F(MainWindow, MoneyIsCappedInMemoryButTheFileIsNotRewritten) {
+TEST_F(MainWindowTest, MoneyIsCappedInMemoryButTheFileIsNotRewritten) {
     // Raise money to 450 in the file (checksum matching).
     std::vector<std::string> lines = test::crlfLines(dir.read(dir.dat("my.dat")));
     lines[4] = "450";
@@ -137,10 +137,10 @@ TEST_F(MainWindow, MoneyIsCappedInMemoryButTheFileIsNotRewritten) {
     EXPECT_FALSE(std::filesystem::exists(dir.root() / "記録.txt"));
 }
 
-TEST_F(MainWindow, ALoadErrorKeepsTheDesignLayoutAndNoMusic) {
+TEST_F(MainWindowTest, ALoadErrorKeepsTheDesignLayoutAndNoMusic) {
     std::filesystem::remove(dir.dat("card.dat"));
     auto g = start();
-    TForm1& w = g->mainWindow();
+    MainWindow& w = g->mainWindow();
     ASSERT_EQ(dialogs_->shown.size(), 1u);
     EXPECT_NE(dialogs_->shown[0].find("card.dat"), std::string::npos);
     EXPECT_EQ(w.size(), QSize(715, 504));

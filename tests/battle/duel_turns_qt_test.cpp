@@ -6,7 +6,7 @@
 #include "data/random_source.h"
 #include "duel/battle/duel_host.h"
 #include "duel/battle/turn_cycle.h"
-#include "duel/ui/tform2.h"
+#include "duel/ui/duel_window.h"
 #include "sound/sound_service.h"
 #include "tests/support/game_fixture.h"
 
@@ -33,13 +33,13 @@ struct Player {
     RecordingSoundService sound;
     SeededRandom random;
     RecordingDuelHost host;
-    std::unique_ptr<Tform2> window;
+    std::unique_ptr<DuelWindow> window;
 
     explicit Player(std::uint64_t seed) : random(seed) {
         cat.installBuiltins();
         my.icon_equip1 = -1;
         my.icon_equip2 = -1;
-        Tform2Services s;
+        DuelWindowServices s;
         s.my = &my;
         s.cat = &cat;
         s.sound = &sound;
@@ -49,7 +49,7 @@ struct Player {
         s.yesNo = [](const std::string&) { return true; };
         s.notice = [this](const std::string& t) { notices.push_back(t); };
         s.openUrl = [](const QUrl&) {};
-        window = std::make_unique<Tform2>(s);
+        window = std::make_unique<DuelWindow>(s);
         window->pane().setPace(0, 5);
     }
     int playedCount(int channel, const char* file) const {

@@ -8,7 +8,7 @@
 #include "duel/setup/party_draw.h"
 #include "duel/setup/verification.h"
 #include "duel/ui/qt_request_box.h"
-#include "duel/ui/tform2.h"
+#include "duel/ui/duel_window.h"
 #include "tests/support/game_fixture.h"
 
 #include <QClipboard>
@@ -29,7 +29,7 @@ using namespace kolmar;
 
 namespace {
 
-class DuelWindow : public ::testing::Test {
+class DuelWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::qtApp();
@@ -61,7 +61,7 @@ protected:
     }
 
     DuelLink& link() { return game_->duel(); }
-    Tform2& window() { return link().window(); }
+    DuelWindow& window() { return link().window(); }
     Duel& duel() { return window().duel(); }
     tmy& my() { return game_->data().my; }
     template <class W>
@@ -115,8 +115,8 @@ protected:
     std::vector<std::string> transcript_;
 };
 
-TEST_F(DuelWindow, FromTheRequestToTheBattleMode) {
-    TForm1& main = game_->mainWindow();
+TEST_F(DuelWindowTest, FromTheRequestToTheBattleMode) {
+    MainWindow& main = game_->mainWindow();
     DuelRequestBox& box = link().requestBox();
     press(main.button("Button1"));
     EXPECT_TRUE(box.isVisible());
@@ -186,7 +186,7 @@ TEST_F(DuelWindow, FromTheRequestToTheBattleMode) {
     EXPECT_EQ(control<QLabel>(Control::battle_l)->text(), QStringLiteral("＜ラッキーバトル＞"));
 }
 
-TEST_F(DuelWindow, RefusedRequestStaysOnStartAndAcceptAfterCancel) {
+TEST_F(DuelWindowTest, RefusedRequestStaysOnStartAndAcceptAfterCancel) {
     my().deck[3] = -1;
     press(game_->mainWindow().button("Button2"));
     EXPECT_EQ(dialogs_->shown, (std::vector<std::string>{"デッキが10枚に足りていません"}));
@@ -205,7 +205,7 @@ TEST_F(DuelWindow, RefusedRequestStaysOnStartAndAcceptAfterCancel) {
     EXPECT_EQ(my().role, 4);
 }
 
-TEST_F(DuelWindow, APastedWarriorNumberFillsAllFiveFields) {
+TEST_F(DuelWindowTest, APastedWarriorNumberFillsAllFiveFields) {
     requestAndStart();
     QGuiApplication::clipboard()->setText(QStringLiteral("戦士No. 20 / 31 / 42 / 5 / -1"));
     auto* third = control<QSpinBox>(Control::num3);
@@ -218,7 +218,7 @@ TEST_F(DuelWindow, APastedWarriorNumberFillsAllFiveFields) {
     EXPECT_EQ(control<QSpinBox>(Control::num5)->value(), -1);
 }
 
-TEST_F(DuelWindow, ClosingMidDuelPutsTheDrawnCardsBack) {
+TEST_F(DuelWindowTest, ClosingMidDuelPutsTheDrawnCardsBack) {
     requestAndStart();
     ASSERT_EQ(std::count(my().deck.begin(), my().deck.end(), -1), 3);
     window().close();
@@ -228,7 +228,7 @@ TEST_F(DuelWindow, ClosingMidDuelPutsTheDrawnCardsBack) {
     EXPECT_FALSE(window().isVisible());
 }
 
-TEST_F(DuelWindow, ClosingDuringAWaitEndsTheSequenceAtOnce) {
+TEST_F(DuelWindowTest, ClosingDuringAWaitEndsTheSequenceAtOnce) {
     clicking_ = false;
     QTimer::singleShot(30, [this] { window().close(); });
     requestAndStart();  // returns once the close ended the first wait
@@ -237,7 +237,7 @@ TEST_F(DuelWindow, ClosingDuringAWaitEndsTheSequenceAtOnce) {
     EXPECT_FALSE(control<QLineEdit>(Control::num_l2)->isVisible());
 }
 
-TEST_F(DuelWindow, ControlsStandWhereTheLayoutPutsThem) {
+TEST_F(DuelWindowTest, ControlsStandWhereTheLayoutPutsThem) {
     struct Place {
         Control c;
         QRect rect;  // width/height 0: not checked
@@ -287,7 +287,7 @@ TEST_F(DuelWindow, ControlsStandWhereTheLayoutPutsThem) {
 
 // --- The message pane ----------------------------------------------------------
 
-TEST_F(DuelWindow, MarkerPulsesAndAClickEndsEveryWait) {
+TEST_F(DuelWindowTest, MarkerPulsesAndAClickEndsEveryWait) {
     clicking_ = false;
     window().show();
     QtMessagePane& pane = window().pane();
@@ -334,7 +334,7 @@ TEST_F(DuelWindow, MarkerPulsesAndAClickEndsEveryWait) {
     EXPECT_EQ(pane.waitFlag(), wait_flag::kIdle);
 }
 
-TEST_F(DuelWindow, RevealEndsWithThePaddedTextAndClosedPaneDoesNothing) {
+TEST_F(DuelWindowTest, RevealEndsWithThePaddedTextAndClosedPaneDoesNothing) {
     window().show();
     QtMessagePane& pane = window().pane();
     pane.setPace(1, 5);

@@ -7,7 +7,7 @@
 #include "app/game.h"
 #include "duel/battle/skill_table.h"
 #include "duel/ui/qt_request_box.h"
-#include "duel/ui/tform2.h"
+#include "duel/ui/duel_window.h"
 #include "tests/support/game_fixture.h"
 
 #include <QLineEdit>
@@ -47,7 +47,7 @@ struct Player {
         window().hide();
     }
     DuelLink& link() { return game->duel(); }
-    Tform2& window() { return link().window(); }
+    DuelWindow& window() { return link().window(); }
     Duel& duel() { return window().duel(); }
     template <class W>
     W* control(Control c) { return qobject_cast<W*>(window().control(c)); }

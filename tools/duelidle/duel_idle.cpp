@@ -8,7 +8,7 @@
 #include "data/random_source.h"
 #include "duel/battle/duel_host.h"
 #include "duel/present/status_display.h"
-#include "duel/ui/tform2.h"
+#include "duel/ui/duel_window.h"
 #include "sound/sound_service.h"
 
 #include <QApplication>
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     kolmar::SilentSoundService sound;
     kolmar::SeededRandom random(1);
     kolmar::RecordingDuelHost host;
-    kolmar::Tform2Services s;
+    kolmar::DuelWindowServices s;
     s.my = &my;
     s.cat = &cat;
     s.sound = &sound;
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     s.yesNo = [](const std::string&) { return true; };
     s.notice = [](const std::string&) {};
 
-    kolmar::Tform2 window(s);
+    kolmar::DuelWindow window(s);
     fillDuel(window.duel());
     window.show();
 

@@ -11,7 +11,7 @@
 #include "duel/setup/party_draw.h"
 #include "duel/setup/verification.h"
 #include "duel/ui/qt_request_box.h"
-#include "duel/ui/tform2.h"
+#include "duel/ui/duel_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
     GameOptions options{root, std::make_unique<SilentSoundService>(), std::make_unique<ScriptedDialogs>(), 7};
     auto game = std::make_unique<Game>(std::move(options));
     DuelLink& link = game->duel();
-    Tform2& w = link.window();
+    DuelWindow& w = link.window();
     if (std::getenv("KOLMAR_PROBE_TRACE"))
         w.pane().onText = [](const std::string& t) { std::fprintf(stderr, "| %s\n", t.c_str()); };
     bool quit = false;

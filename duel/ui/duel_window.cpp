@@ -1,4 +1,4 @@
-#include "duel/ui/tform2.h"
+#include "duel/ui/duel_window.h"
 
 #include "duel/battle/action.h"
 #include "duel/battle/battle_phase.h"
@@ -63,7 +63,7 @@ void setColour(QWidget* w, QPalette::ColorRole role, const QColor& c) {
 }  // namespace
 
 template <class W>
-W* Tform2::make(Control c, QWidget* parent) {
+W* DuelWindow::make(Control c, QWidget* parent) {
     auto* w = new W(parent);
     w->setObjectName(QString::fromLatin1(controlName(c).data(),
                                          static_cast<int>(controlName(c).size())));
@@ -71,7 +71,7 @@ W* Tform2::make(Control c, QWidget* parent) {
     return w;
 }
 
-Tform2::Tform2(const Tform2Services& s, QWidget* parent) : QWidget(parent), s_(s) {
+DuelWindow::DuelWindow(const DuelWindowServices& s, QWidget* parent) : QWidget(parent), s_(s) {
     QtDuelView::Hooks hooks;
     hooks.yesNo = s_.yesNo;
     hooks.notice = s_.notice;
@@ -79,12 +79,12 @@ Tform2::Tform2(const Tform2Services& s, QWidget* parent) : QWidget(parent), s_(s
     hooks.animation = [this](Animation a) { runAnimation(a); };
     view_ = std::make_unique<QtDuelView>(this, s_.root, *s_.host, std::move(hooks));
     view_->bind(Control::Form2, this);
-    FormCreate();
+    buildWindow();
 }
 
-Tform2::~Tform2() = default;
+DuelWindow::~DuelWindow() = default;
 
-void Tform2::FormCreate() {
+void DuelWindow::buildWindow() {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("ＤＵＥＬ　KOLMAR・5th"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -131,7 +131,7 @@ void Tform2::FormCreate() {
     });
 }
 
-void Tform2::buildUnitBox(bool own) {
+void DuelWindow::buildUnitBox(bool own) {
     auto* box = make<QGroupBox>(own ? Control::my_box : Control::enemy_box, this);
     box->setTitle(own ? QStringLiteral("YOU") : QStringLiteral("ENEMY"));
     box->setGeometry(own ? 0 : 172, 0, own ? 169 : 165, 285);
@@ -194,7 +194,7 @@ void Tform2::buildUnitBox(bool own) {
     if (!own) box->hide();
 }
 
-void Tform2::buildInputBox() {
+void DuelWindow::buildInputBox() {
     auto* box = make<QGroupBox>(Control::INPUT_box, this);
     box->setTitle(QStringLiteral("INPUT"));
     box->setGeometry(172, 0, 337, 285);
@@ -296,7 +296,7 @@ void Tform2::buildInputBox() {
         w->hide();
 }
 
-void Tform2::buildWazaBox() {
+void DuelWindow::buildWazaBox() {
     auto* box = make<QGroupBox>(Control::waza_box, this);
     box->setTitle(QStringLiteral("BATTLE"));
     box->setGeometry(340, 0, 169, 285);
@@ -370,7 +370,7 @@ void Tform2::buildWazaBox() {
     connect(pass, &QPushButton::clicked, this, [this] { passTurn(*duel_); });
 }
 
-void Tform2::layoutSkillButtons() {
+void DuelWindow::layoutSkillButtons() {
     std::vector<QWidget*> shown;
     for (const SkillButton& b : skillButtons()) {
         QWidget* w = control(b.button);
@@ -385,7 +385,7 @@ void Tform2::layoutSkillButtons() {
     }
 }
 
-void Tform2::buildEndBox() {
+void DuelWindow::buildEndBox() {
     auto* box = make<QGroupBox>(Control::end_box, this);
     box->setTitle(QStringLiteral("NEW CARD"));
     box->setGeometry(104, 96, 236, 176);
@@ -413,7 +413,7 @@ void Tform2::buildEndBox() {
     connect(ok, &QPushButton::clicked, this, [this] { end_bClick(*duel_); });
 }
 
-void Tform2::buildOptionBox() {
+void DuelWindow::buildOptionBox() {
     auto* box = make<QGroupBox>(Control::GroupBox1, this);
     box->setTitle(QStringLiteral("OPTION"));
     box->setGeometry(340, 288, 169, 112);
@@ -436,7 +436,7 @@ void Tform2::buildOptionBox() {
     chat->setText(QStringLiteral("ＫＯＬＭＡＲチャットを開く"));
     chat->setGeometry(8, 80, 153, 24);
     chat->setFont(duelFont(11));
-    connect(chat, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(chat, &QPushButton::clicked, this, [this] { openChatPage(); });
 
     // Never shown: a test of the sparkle and a reset of the expected ID.
     auto* b4 = make<QPushButton>(Control::Button4, this);
@@ -451,7 +451,7 @@ void Tform2::buildOptionBox() {
     connect(b5, &QPushButton::clicked, this, [this] { resetExpectedId(*duel_); });
 }
 
-void Tform2::Button3Click() {
+void DuelWindow::openChatPage() {
     const std::string address = chatPageAddress(*duel_, s_.chatAddress);
     if (address.empty()) return;
     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
@@ -464,7 +464,7 @@ void Tform2::Button3Click() {
     }
 }
 
-void Tform2::buildPane() {
+void DuelWindow::buildPane() {
     auto* text = make<MessageLabel>(Control::moji_l, this);
     text->setGeometry(8, 292, 325, 105);
     text->setWordWrap(true);
@@ -483,7 +483,7 @@ void Tform2::buildPane() {
     marker->hide();
 }
 
-void Tform2::buildSpectatorArea() {
+void DuelWindow::buildSpectatorArea() {
     const Control fields[] = {Control::jyoukyou1, Control::jyoukyou2};
     const char* const names[] = {"あなた", "相手"};
     for (int i = 0; i < 2; ++i) {
@@ -502,7 +502,7 @@ void Tform2::buildSpectatorArea() {
     hint->setFont(duelFont(11));
 }
 
-void Tform2::buildHiddenImages() {
+void DuelWindow::buildHiddenImages() {
     const Control images[] = {Control::pic1, Control::pic2, Control::pic3, Control::pic4,
                               Control::pic5, Control::pic6, Control::pic7};
     for (int i = 0; i < 7; ++i) {
@@ -513,7 +513,7 @@ void Tform2::buildHiddenImages() {
     }
 }
 
-void Tform2::updateAccessibleNames() {
+void DuelWindow::updateAccessibleNames() {
     const Control pictures[] = {Control::my_cg1, Control::my_cg2, Control::my_cg3,
                                 Control::e_cg1,  Control::e_cg2,  Control::e_cg3};
     for (int k = 1; k <= 6; ++k) {
@@ -530,7 +530,7 @@ void Tform2::updateAccessibleNames() {
     }
 }
 
-void Tform2::startDuelSetup() {
+void DuelWindow::startDuelSetup() {
     show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         raise();
@@ -539,7 +539,7 @@ void Tform2::startDuelSetup() {
     BeginDuelSetup(*duel_);
 }
 
-void Tform2::moji_lMouseDown() {
+void DuelWindow::moji_lMouseDown() {
     SoundService& sound = *s_.sound;
     if (pane_->waitFlag() == wait_flag::kWaiting) {
         // Which of the two channels is a matter of taste, not of the duel.
@@ -550,13 +550,13 @@ void Tform2::moji_lMouseDown() {
     pane_->endWaits();
 }
 
-void Tform2::mousePressEvent(QMouseEvent* e) {
+void DuelWindow::mousePressEvent(QMouseEvent* e) {
     SpectatorText(*duel_);
     moji_lMouseDown();
     e->accept();
 }
 
-bool Tform2::pasteWarriorNumber() {
+bool DuelWindow::pasteWarriorNumber() {
     const std::optional<PartyNumbers> p =
         parseWarriorNumber(QGuiApplication::clipboard()->text().toStdString());
     if (!p) return false;
@@ -570,7 +570,7 @@ bool Tform2::pasteWarriorNumber() {
     return true;
 }
 
-bool Tform2::eventFilter(QObject* watched, QEvent* e) {
+bool DuelWindow::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(e);
         // A whole warrior number pasted into any of the five fields fills all five.
@@ -610,19 +610,19 @@ bool Tform2::eventFilter(QObject* watched, QEvent* e) {
     return false;
 }
 
-void Tform2::showEvent(QShowEvent* e) {
+void DuelWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     refreshStatusDisplay(*duel_);
     timer1_.start();
 }
 
-void Tform2::hideEvent(QHideEvent* e) {
+void DuelWindow::hideEvent(QHideEvent* e) {
     QWidget::hideEvent(e);
     // Nothing to refresh on a hidden window.
     timer1_.stop();
 }
 
-void Tform2::closeEvent(QCloseEvent* e) {
+void DuelWindow::closeEvent(QCloseEvent* e) {
     if (closing_ || pane_->closed()) {
         e->accept();
         return;
@@ -635,7 +635,7 @@ void Tform2::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-void Tform2::runAnimation(Animation a) {
+void DuelWindow::runAnimation(Animation a) {
     constexpr int kW = 337, kH = 285;
     const QPixmap under = grab(QRect(0, 0, kW, kH));
     QLabel overlay(this);

@@ -26,7 +26,7 @@ class QPushButton;
 
 namespace kolmar {
 
-struct Tform2Services {
+struct DuelWindowServices {
     tmy* my = nullptr;
     const Catalogue* cat = nullptr;
     SoundService* sound = nullptr;
@@ -41,11 +41,11 @@ struct Tform2Services {
     std::function<void(const QUrl&)> openUrl;
 };
 
-class Tform2 : public QWidget {
+class DuelWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit Tform2(const Tform2Services& s, QWidget* parent = nullptr);
-    ~Tform2() override;
+    explicit DuelWindow(const DuelWindowServices& s, QWidget* parent = nullptr);
+    ~DuelWindow() override;
 
     Duel& duel() { return *duel_; }
     QtMessagePane& pane() { return *pane_; }
@@ -64,7 +64,7 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
-    void FormCreate();
+    void buildWindow();  // FormCreate: builds the boxes and places them
     void buildUnitBox(bool own);
     void buildInputBox();
     void buildWazaBox();
@@ -78,13 +78,13 @@ private:
     std::array<std::string, 6> accessibleUnitNames_{};  // the names they were built from
     void runAnimation(Animation a);
     void moji_lMouseDown();
-    void Button3Click();
+    void openChatPage();  // Button3 "ＫＯＬＭＡＲチャットを開く"
     bool pasteWarriorNumber();
 
     template <class W>
     W* make(Control c, QWidget* parent);
 
-    Tform2Services s_;
+    DuelWindowServices s_;
     std::unique_ptr<QtMessagePane> pane_;
     std::unique_ptr<QtDuelView> view_;
     std::unique_ptr<Duel> duel_;
