@@ -7,6 +7,7 @@
 #include <array>
 #include <deque>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kolmar {
@@ -43,6 +44,18 @@ public:
     // Hide the duel window and bring the main window back.
     virtual void closeToMain() = 0;
 };
+
+// How a control stands when the duel window has been built, before any duel:
+// shown or not (within its box), its caption or text, a spin edit's value,
+// read-only. The Qt window is built from it and the recording view starts
+// from it, so a test sees what a player sees.
+struct InitialControlState {
+    bool visible = true;
+    bool readOnly = false;
+    std::string_view text;
+    int value = 0;
+};
+const InitialControlState& initialState(Control c);
 
 // Keeps every control's state in memory; records flashes, notices and
 // questions, and answers questions from a script (Yes when it runs out).

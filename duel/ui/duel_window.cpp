@@ -86,7 +86,6 @@ DuelWindow::~DuelWindow() = default;
 
 void DuelWindow::buildWindow() {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("ＤＵＥＬ　KOLMAR・5th"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -104,6 +103,7 @@ void DuelWindow::buildWindow() {
     buildPane();
     buildSpectatorArea();
     buildHiddenImages();
+    applyInitialStates();
 
     pane_ = std::make_unique<QtMessagePane>(static_cast<QLabel*>(control(Control::moji_l)),
                                             static_cast<WaitMarker*>(control(Control::click_l)));
@@ -131,9 +131,22 @@ void DuelWindow::buildWindow() {
     });
 }
 
+void DuelWindow::applyInitialStates() {
+    for (int i = 0; i < kControlCount; ++i) {
+        const auto c = static_cast<Control>(i);
+        QWidget* w = control(c);
+        if (!w) continue;
+        const InitialControlState& start = initialState(c);
+        // The window itself is shown by the start of a duel.
+        if (!start.visible && w != this) w->hide();
+        if (!start.text.empty()) view_->setText(c, std::string(start.text));
+        if (start.readOnly) view_->setReadOnly(c, true);
+        view_->setValue(c, start.value);
+    }
+}
+
 void DuelWindow::buildUnitBox(bool own) {
     auto* box = make<QGroupBox>(own ? Control::my_box : Control::enemy_box, this);
-    box->setTitle(own ? QStringLiteral("YOU") : QStringLiteral("ENEMY"));
     box->setGeometry(own ? 0 : 172, 0, own ? 169 : 165, 285);
     box->setFont(duelFont(12));
     const Control pictures[2][3] = {{Control::my_cg1, Control::my_cg2, Control::my_cg3},
@@ -161,21 +174,17 @@ void DuelWindow::buildUnitBox(bool own) {
     flashRect->setGeometry(8, kUnitTops[0], 64, 64);
     flashRect->setAutoFillBackground(true);
     flashRect->setAttribute(Qt::WA_TransparentForMouseEvents);
-    flashRect->hide();
     auto* frame = make<QFrame>(own ? Control::squea_l : Control::squea_l2, box);
     frame->setGeometry(8, kUnitTops[0], 64, 64);
     frame->setFrameShape(QFrame::Box);
     frame->setLineWidth(3);
     setColour(frame, QPalette::WindowText, QColor(255, 0, 0));
     frame->setAttribute(Qt::WA_TransparentForMouseEvents);
-    frame->hide();
     auto* mark = make<QLabel>(own ? Control::mark_l : Control::mark_l2, box);
     mark->setGeometry(32, 24, 20, 20);
-    mark->setText(QStringLiteral("▼"));
     mark->setFont(duelFont(16, true, false));
     setColour(mark, QPalette::WindowText, QColor(255, 0, 0));
     mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-    mark->hide();
     const Control icons[2][2] = {{Control::icon_l1, Control::icon_l2},
                                  {Control::icon_l3, Control::icon_l4}};
     for (int s = 0; s < 2; ++s) {
@@ -187,19 +196,14 @@ void DuelWindow::buildUnitBox(bool own) {
     }
     auto* turn = make<QLabel>(own ? Control::side_l : Control::side_l2, box);
     turn->setGeometry(8, 265, own ? 153 : 149, 17);
-    turn->setText(own ? QStringLiteral("◆あなたのターン◆") : QStringLiteral("◆相手のターン◆"));
     turn->setAlignment(Qt::AlignCenter);
     setColour(turn, QPalette::WindowText, own ? QColor(0x20, 0x60, 0xC0) : QColor(0xC0, 0x30, 0x30));
-    turn->hide();
-    if (!own) box->hide();
 }
 
 void DuelWindow::buildInputBox() {
     auto* box = make<QGroupBox>(Control::INPUT_box, this);
-    box->setTitle(QStringLiteral("INPUT"));
     box->setGeometry(172, 0, 337, 285);
     box->setAutoFillBackground(true);
-    box->hide();
 
     auto* hint = make<QLabel>(Control::hint_l, box);
     hint->setGeometry(8, 20, 300, 38);
@@ -208,24 +212,19 @@ void DuelWindow::buildInputBox() {
     setColour(hint, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
     auto* arrow = make<QLabel>(Control::hint_l2, box);
     arrow->setGeometry(308, 40, 22, 34);
-    arrow->setText(QStringLiteral("↓"));
     arrow->setFont(duelFont(20, true, false));
     setColour(arrow, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
-    arrow->hide();
 
     auto* ownLabel = make<QLabel>(Control::num_l22, box);
     ownLabel->setGeometry(8, 58, 200, 16);
-    ownLabel->setText(QStringLiteral("あなたの戦士No."));
     auto* own = new SelectAllLineEdit(box);
     own->setObjectName(QStringLiteral("num_l2"));
     view_->bind(Control::num_l2, own);
     own->setGeometry(8, 74, 270, 22);
-    own->setReadOnly(true);
     own->setAccessibleName(QStringLiteral("あなたの戦士No."));
     new FollowVisibility(own, makeCopyButton(own, box, "num_copy_b", 282, 74, 46, 22));
 
     auto* numbers = make<QGroupBox>(Control::number_box, box);
-    numbers->setTitle(QStringLiteral("NUMBER"));
     numbers->setGeometry(8, 104, 321, 86);
     const Control spins[] = {Control::num1, Control::num2, Control::num3, Control::num4, Control::num5};
     const char* const captions[] = {"カード1", "カード2", "カード3", "アイコン1", "アイコン2"};
@@ -237,7 +236,6 @@ void DuelWindow::buildInputBox() {
         auto* spin = make<QSpinBox>(spins[i], numbers);
         spin->setGeometry(lefts[i], 32, i < 3 ? 54 : 60, 22);
         spin->setRange(i < 3 ? 0 : -1, 199);
-        spin->setValue(i < 3 ? 0 : -1);
         spin->setFont(duelFont(12, true, false));
         spin->setAccessibleName(QStringLiteral("相手の") + QString::fromUtf8(captions[i]));
         // num1Change, num2Change (num2, num4), num3Change (num3, num5): a key
@@ -249,30 +247,25 @@ void DuelWindow::buildInputBox() {
     order->setFont(duelFont(11));
     setColour(order, QPalette::WindowText, QColor(0xA0, 0xA0, 0xA0));
     auto* done = make<QPushButton>(Control::Button1, numbers);
-    done->setText(QStringLiteral("入力完了"));
     done->setGeometry(216, 58, 97, 24);
     connect(done, &QPushButton::clicked, this, [this] { enterOpponentNumbers(*duel_); });
 
     auto* idLabel = make<QLabel>(Control::kensyou_ll, box);
     idLabel->setGeometry(8, 194, 100, 16);
-    idLabel->setText(QStringLiteral("検証ＩＤ"));
     auto* ownId = new SelectAllLineEdit(box);
     ownId->setObjectName(QStringLiteral("kensyou_l"));
     view_->bind(Control::kensyou_l, ownId);
     ownId->setGeometry(8, 210, 170, 22);
-    ownId->setReadOnly(true);
     ownId->setAccessibleName(QStringLiteral("検証ＩＤ"));
     new FollowVisibility(ownId, makeCopyButton(ownId, box, "kensyou_copy_b", 182, 210, 44, 22));
     auto* tell = make<QLabel>(Control::kensyou_lll, box);
     tell->setGeometry(230, 196, 100, 36);
-    tell->setText(QStringLiteral("←相手に教えて　　 あげて下さい"));
     tell->setWordWrap(true);
     tell->setFont(duelFont(11));
     setColour(tell, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
 
     auto* theirLabel = make<QLabel>(Control::aite_l, box);
     theirLabel->setGeometry(8, 236, 100, 16);
-    theirLabel->setText(QStringLiteral("相手ＩＤ"));
     auto* theirId = new SelectAllLineEdit(box);
     theirId->setObjectName(QStringLiteral("kensyou_l2"));
     view_->bind(Control::kensyou_l2, theirId);
@@ -280,50 +273,36 @@ void DuelWindow::buildInputBox() {
     theirId->setAccessibleName(QStringLiteral("相手ＩＤ"));
     auto* ask = make<QLabel>(Control::kensyou_lll2, box);
     ask->setGeometry(182, 244, 100, 36);
-    ask->setText(QStringLiteral("←相手のＩＤを入力     して下さい"));
     ask->setWordWrap(true);
     ask->setFont(duelFont(11));
     setColour(ask, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
     auto* ok = make<QPushButton>(Control::input_b, box);
-    ok->setText(QStringLiteral("OK"));
     ok->setGeometry(284, 250, 46, 26);
     connect(ok, &QPushButton::clicked, this, [this] { input_bClick(*duel_); });
     connect(theirId, &QLineEdit::returnPressed, this, [ok] {
         if (ok->isVisible()) ok->click();
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{numbers, idLabel, ownId, tell, theirLabel,
-                                                      theirId, ask, ok, ownLabel, own})
-        w->hide();
 }
 
 void DuelWindow::buildWazaBox() {
     auto* box = make<QGroupBox>(Control::waza_box, this);
-    box->setTitle(QStringLiteral("BATTLE"));
     box->setGeometry(340, 0, 169, 285);
-    box->hide();
 
-    const char* const giveText = "BATTLE NUMBERを相手に教えてあげてください";
-    const char* const takeText = "相手から教えてもらい、５ケタの数字部分のみを入力してね";
     const Control hints[] = {Control::bn_l, Control::bn_l3};
     const Control arrows[] = {Control::bn_l2, Control::bn_l4};
     for (int i = 0; i < 2; ++i) {
         auto* hint = make<QLabel>(hints[i], box);
         hint->setGeometry(6, 130, 157, 44);
         hint->setWordWrap(true);
-        hint->setText(QString::fromUtf8(i == 0 ? giveText : takeText));
         hint->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
         setColour(hint, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
-        hint->hide();
         auto* arrow = make<QLabel>(arrows[i], box);
         arrow->setGeometry(140, 174, 22, 22);
-        arrow->setText(QStringLiteral("↓"));
         arrow->setFont(duelFont(18, true, false));
         setColour(arrow, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
-        arrow->hide();
     }
     auto* caption = make<QLabel>(Control::battle_num_l2, box);
     caption->setGeometry(6, 196, 130, 16);
-    caption->setText(QStringLiteral("BATTLE NUMBER"));
     auto* field = new SelectAllLineEdit(box);
     field->setObjectName(QStringLiteral("battle_num_l"));
     view_->bind(Control::battle_num_l, field);
@@ -331,26 +310,20 @@ void DuelWindow::buildWazaBox() {
     field->setAccessibleName(QStringLiteral("BATTLE NUMBER"));
     auto* copy = makeCopyButton(field, box, "bn_copy_b", 123, 212, 42, 22);
     view_->bind(Control::bn_copy_b, copy);
-    copy->hide();
     auto* battle = make<QPushButton>(Control::ba_b, box);
-    battle->setText(QStringLiteral("ＢＡＴＴＬＥ ＰＨＡＳＥ"));
     battle->setGeometry(6, 240, 157, 28);
-    battle->hide();
     connect(battle, &QPushButton::clicked, this, [this] { ba_bClick(*duel_); });
     connect(field, &QLineEdit::returnPressed, this, [field, battle] {
         if (battle->isVisible() && !field->isReadOnly()) battle->click();
     });
 
     auto* select = make<QGroupBox>(Control::waza_box2, box);
-    select->setTitle(QStringLiteral("SELECT"));
     select->setGeometry(4, 14, 161, 180);
     select->setAutoFillBackground(true);  // covers the hints of the other turn
     for (const SkillButton& b : skillButtons()) {
         auto* button = make<QPushButton>(b.button, select);
-        button->setText(QString::fromUtf8(b.caption.data(), static_cast<int>(b.caption.size())));
         button->setFont(duelFont(11));
         button->setToolTip(QStringLiteral("技 %1").arg(b.skill));
-        button->hide();
         const Control c = b.button;
         connect(button, &QPushButton::clicked, this, [this, c] { skillButtonClick(*duel_, c); });
     }
@@ -359,14 +332,10 @@ void DuelWindow::buildWazaBox() {
     // turn, over the BATTLE box once a target is chosen.
     auto* passHint = make<QLabel>(Control::pass_l, this);
     passHint->setGeometry(346, 198, 157, 36);
-    passHint->setText(QStringLiteral("パスする場合はこのボタンを押してね"));
     passHint->setWordWrap(true);
     passHint->setFont(duelFont(11));
-    passHint->hide();
     auto* pass = make<QPushButton>(Control::pass_b, this);
-    pass->setText(QStringLiteral("パス"));
     pass->setGeometry(346, 240, 157, 28);
-    pass->hide();
     connect(pass, &QPushButton::clicked, this, [this] { passTurn(*duel_); });
 }
 
@@ -387,10 +356,8 @@ void DuelWindow::layoutSkillButtons() {
 
 void DuelWindow::buildEndBox() {
     auto* box = make<QGroupBox>(Control::end_box, this);
-    box->setTitle(QStringLiteral("NEW CARD"));
     box->setGeometry(104, 96, 236, 176);
     box->setAutoFillBackground(true);
-    box->hide();
     auto* picture = make<QLabel>(Control::end_cg, box);
     picture->setGeometry(10, 22, 64, 64);
     picture->setScaledContents(true);
@@ -400,22 +367,18 @@ void DuelWindow::buildEndBox() {
     info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* isNew = make<QLabel>(Control::new_l, box);
     isNew->setGeometry(82, 70, 146, 16);
-    isNew->setText(QStringLiteral("NEW CARD!!!!!"));
     setColour(isNew, QPalette::WindowText, QColor(255, 0, 0));
-    isNew->hide();
     auto* got = make<QLabel>(Control::end_l2, box);
     got->setGeometry(10, 92, 218, 40);
     got->setWordWrap(true);
     got->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* ok = make<QPushButton>(Control::end_b, box);
-    ok->setText(QStringLiteral("OK"));
     ok->setGeometry(146, 140, 80, 26);
     connect(ok, &QPushButton::clicked, this, [this] { end_bClick(*duel_); });
 }
 
 void DuelWindow::buildOptionBox() {
     auto* box = make<QGroupBox>(Control::GroupBox1, this);
-    box->setTitle(QStringLiteral("OPTION"));
     box->setGeometry(340, 288, 169, 112);
     auto* turn = make<QLabel>(Control::turn_l, box);
     turn->setGeometry(8, 20, 153, 15);
@@ -423,17 +386,14 @@ void DuelWindow::buildOptionBox() {
     title->setGeometry(8, 35, 153, 15);
     title->setFont(duelFont(11));
     auto* music = make<QPushButton>(Control::music_l, box);
-    music->setText(QStringLiteral("ＢＧＭ　off"));
     music->setGeometry(8, 52, 76, 24);
     music->setFont(duelFont(11));
     connect(music, &QPushButton::clicked, this, [this] { music_lClick(*duel_); });
     auto* spectators = make<QPushButton>(Control::Button2, box);
-    spectators->setText(QStringLiteral("状況文字化"));
     spectators->setGeometry(86, 52, 76, 24);
     spectators->setFont(duelFont(11));
     connect(spectators, &QPushButton::clicked, this, [this] { toggleSpectatorArea(*duel_); });
     auto* chat = make<QPushButton>(Control::Button3, box);
-    chat->setText(QStringLiteral("ＫＯＬＭＡＲチャットを開く"));
     chat->setGeometry(8, 80, 153, 24);
     chat->setFont(duelFont(11));
     connect(chat, &QPushButton::clicked, this, [this] { openChatPage(); });
@@ -442,9 +402,7 @@ void DuelWindow::buildOptionBox() {
     auto* b4 = make<QPushButton>(Control::Button4, this);
     auto* b5 = make<QPushButton>(Control::Button5, this);
     for (QPushButton* b : {b4, b5}) {
-        b->setText(QStringLiteral("Button4"));
         b->setGeometry(420, 380, 75, 25);
-        b->hide();
         b->setEnabled(false);
     }
     connect(b4, &QPushButton::clicked, this, [this] { playSparkle(*duel_); });
@@ -480,7 +438,6 @@ void DuelWindow::buildPane() {
     marker->setObjectName(QStringLiteral("click_l"));
     view_->bind(Control::click_l, marker);
     marker->setAccessibleName(QStringLiteral("クリックで次へ"));
-    marker->hide();
 }
 
 void DuelWindow::buildSpectatorArea() {
@@ -493,7 +450,6 @@ void DuelWindow::buildSpectatorArea() {
         field->setObjectName(QString::fromLatin1(controlName(fields[i]).data()));
         view_->bind(fields[i], field);
         field->setGeometry(52, 408 + 20 * i, 453, 17);
-        field->setReadOnly(true);
         field->setFont(duelFont(11, false, false));
         field->setAccessibleName(QString::fromUtf8(names[i]));
     }
@@ -508,7 +464,6 @@ void DuelWindow::buildHiddenImages() {
     for (int i = 0; i < 7; ++i) {
         auto* image = make<QLabel>(images[i], this);
         image->setGeometry(0, 0, 64, 64);
-        image->hide();
         view_->setPicture(images[i], "cg/pic" + std::to_string(i + 1) + ".bmp");
     }
 }

@@ -73,6 +73,8 @@ private:
     void buildPane();
     void buildSpectatorArea();
     void buildHiddenImages();
+    // Shown or hidden, captions, values: as the table of initial states says.
+    void applyInitialStates();
     void layoutSkillButtons();
     void updateAccessibleNames();
     std::array<std::string, 6> accessibleUnitNames_{};  // the names they were built from

@@ -86,6 +86,7 @@ std::string QtDuelView::text(Control c) const {
     if (auto* s = qobject_cast<const QSpinBox*>(w)) return std::to_string(s->value());
     if (auto* b = qobject_cast<const QAbstractButton*>(w)) return b->text().toStdString();
     if (auto* g = qobject_cast<const QGroupBox*>(w)) return g->title().toStdString();
+    if (w == window_) return window_->windowTitle().toStdString();
     return std::string();
 }
 

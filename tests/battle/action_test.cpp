@@ -208,6 +208,7 @@ TEST(PassTurn, MakesANumberThatPassesTheReceiversChecks) {
         f.kill(3);
         f.kill(6);
         f.random.queue = {seed, seed / 2, seed % 10};
+        f.view.setVisible(Control::pass_b, true);  // offered in the choosing phases
         passTurn(f.d);
         EXPECT_EQ(f.d.st.phase, phase::kChooseSkill);
         EXPECT_EQ(f.d.st.skillHigh, 7);
@@ -227,6 +228,7 @@ TEST(PassTurn, ActsOnlyInTheChoosingPhases) {
     for (int ph : {0, 4, 99}) {
         DuelFixture f;
         f.d.st.phase = ph;
+        f.view.setVisible(Control::pass_b, true);  // so the phase alone refuses
         passTurn(f.d);
         EXPECT_TRUE(f.sound.calls.empty()) << ph;
         EXPECT_EQ(f.d.st.phase, ph);

@@ -75,16 +75,16 @@ TEST(StatusDisplay, WritesEveryLabel) {
     EXPECT_EQ(t(Control::icon_l3), "??????");  // a trap
     EXPECT_EQ(t(Control::icon_l4), "アンチトラップ");
     EXPECT_EQ(t(Control::music_l2), std::string(trackTitle(5)));
-    EXPECT_EQ(t(Control::mark_l), "");
-    EXPECT_EQ(t(Control::mark_l2), "▼");
+    EXPECT_EQ(t(Control::mark_l), "▼");  // hidden: left as built
+    EXPECT_EQ(t(Control::mark_l2), "");
 
-    // The marker blinks; an unknown mode leaves the mode label alone.
+    // The shown marker blinks; an unknown mode leaves the mode label alone.
     f.d.st.mode = 20;
     refreshStatusDisplay(f.d);
-    EXPECT_EQ(t(Control::mark_l2), "");
+    EXPECT_EQ(t(Control::mark_l2), "▼");
     EXPECT_EQ(t(Control::battle_l), "＜ゴールデンバトル＞");
     refreshStatusDisplay(f.d);
-    EXPECT_EQ(t(Control::mark_l2), "▼");
+    EXPECT_EQ(t(Control::mark_l2), "");
     f.d.st.mode = 0;
     f.d.st.phase = phase::kSetup;
     refreshStatusDisplay(f.d);

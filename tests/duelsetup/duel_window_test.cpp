@@ -285,6 +285,30 @@ TEST_F(DuelWindowTest, ControlsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(window().childAt(pass->geometry().center()), pass);
 }
 
+TEST_F(DuelWindowTest, ABuiltWindowStartsAsTheRecordingViewDoes) {
+    // The logic's tests run on the recording view: it starts as a player's window does.
+    const RecordingDuelView recorded;
+    DuelView& v = window().view();
+    auto check = [&](auto compare) {
+        for (int i = 0; i < kControlCount; ++i) compare(static_cast<Control>(i));
+    };
+    check([&](Control c) {
+        EXPECT_EQ(v.value(c), recorded.value(c)) << controlName(c);
+        if (!control<QSpinBox>(c)) {
+            EXPECT_EQ(v.text(c), recorded.text(c)) << controlName(c);
+        }
+        if (auto* e = control<QLineEdit>(c)) {
+            EXPECT_EQ(e->isReadOnly(), recorded.state(c).readOnly) << controlName(c);
+        }
+    });
+    window().show();  // the start of a duel shows the window itself
+    check([&](Control c) {
+        if (c != Control::Form2) {
+            EXPECT_EQ(v.isVisible(c), recorded.isVisible(c)) << controlName(c);
+        }
+    });
+}
+
 // --- The message pane ----------------------------------------------------------
 
 TEST_F(DuelWindowTest, MarkerPulsesAndAClickEndsEveryWait) {
