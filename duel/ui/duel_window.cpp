@@ -217,9 +217,7 @@ void DuelWindow::buildInputBox() {
 
     auto* ownLabel = make<QLabel>(Control::num_l22, box);
     ownLabel->setGeometry(8, 58, 200, 16);
-    auto* own = new SelectAllLineEdit(box);
-    own->setObjectName(QStringLiteral("num_l2"));
-    view_->bind(Control::num_l2, own);
+    auto* own = make<SelectAllLineEdit>(Control::num_l2, box);
     own->setGeometry(8, 74, 270, 22);
     own->setAccessibleName(QStringLiteral("あなたの戦士No."));
     new FollowVisibility(own, makeCopyButton(own, box, "num_copy_b", 282, 74, 46, 22));
@@ -252,9 +250,7 @@ void DuelWindow::buildInputBox() {
 
     auto* idLabel = make<QLabel>(Control::kensyou_ll, box);
     idLabel->setGeometry(8, 194, 100, 16);
-    auto* ownId = new SelectAllLineEdit(box);
-    ownId->setObjectName(QStringLiteral("kensyou_l"));
-    view_->bind(Control::kensyou_l, ownId);
+    auto* ownId = make<SelectAllLineEdit>(Control::kensyou_l, box);
     ownId->setGeometry(8, 210, 170, 22);
     ownId->setAccessibleName(QStringLiteral("検証ＩＤ"));
     new FollowVisibility(ownId, makeCopyButton(ownId, box, "kensyou_copy_b", 182, 210, 44, 22));
@@ -266,9 +262,7 @@ void DuelWindow::buildInputBox() {
 
     auto* theirLabel = make<QLabel>(Control::aite_l, box);
     theirLabel->setGeometry(8, 236, 100, 16);
-    auto* theirId = new SelectAllLineEdit(box);
-    theirId->setObjectName(QStringLiteral("kensyou_l2"));
-    view_->bind(Control::kensyou_l2, theirId);
+    auto* theirId = make<SelectAllLineEdit>(Control::kensyou_l2, box);
     theirId->setGeometry(8, 252, 170, 22);
     theirId->setAccessibleName(QStringLiteral("相手ＩＤ"));
     auto* ask = make<QLabel>(Control::kensyou_lll2, box);
@@ -303,9 +297,7 @@ void DuelWindow::buildWazaBox() {
     }
     auto* caption = make<QLabel>(Control::battle_num_l2, box);
     caption->setGeometry(6, 196, 130, 16);
-    auto* field = new SelectAllLineEdit(box);
-    field->setObjectName(QStringLiteral("battle_num_l"));
-    view_->bind(Control::battle_num_l, field);
+    auto* field = make<SelectAllLineEdit>(Control::battle_num_l, box);
     field->setGeometry(6, 212, 115, 22);
     field->setAccessibleName(QStringLiteral("BATTLE NUMBER"));
     auto* copy = makeCopyButton(field, box, "bn_copy_b", 123, 212, 42, 22);
@@ -434,9 +426,7 @@ void DuelWindow::buildPane() {
     mode->setGeometry(133, 384, 200, 17);
     mode->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setColour(mode, QPalette::WindowText, QColor(0xC0, 0x30, 0x30));
-    auto* marker = new WaitMarker(this);
-    marker->setObjectName(QStringLiteral("click_l"));
-    view_->bind(Control::click_l, marker);
+    auto* marker = make<WaitMarker>(Control::click_l, this);
     marker->setAccessibleName(QStringLiteral("クリックで次へ"));
 }
 
@@ -446,9 +436,7 @@ void DuelWindow::buildSpectatorArea() {
     for (int i = 0; i < 2; ++i) {
         auto* name = new QLabel(QString::fromUtf8(names[i]), this);
         name->setGeometry(8, 408 + 20 * i, 44, 17);
-        auto* field = new SelectAllLineEdit(this);
-        field->setObjectName(QString::fromLatin1(controlName(fields[i]).data()));
-        view_->bind(fields[i], field);
+        auto* field = make<SelectAllLineEdit>(fields[i], this);
         field->setGeometry(52, 408 + 20 * i, 453, 17);
         field->setFont(duelFont(11, false, false));
         field->setAccessibleName(QString::fromUtf8(names[i]));
