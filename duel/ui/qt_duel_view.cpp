@@ -3,6 +3,7 @@
 #include "duel/battle/skill_table.h"
 #include "duel/ui/qt_message_pane.h"
 #include "duel/ui/qt_style.h"
+#include "widgets/ui_style.h"
 
 #include <QAbstractButton>
 #include <QEventLoop>
@@ -64,7 +65,7 @@ void QtDuelView::setText(Control c, const std::string& text) {
         LabelText& last = labelTexts_[static_cast<std::size_t>(c)];
         if (last.given == text && l->text() == last.shown) return;
         last.given = text;
-        last.shown = labelText(text);
+        last.shown = captionText(text);
         if (l->text() != last.shown) l->setText(last.shown);
     } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
         const QString q = QString::fromStdString(text);
@@ -193,7 +194,7 @@ void QtDuelView::playAnimation(Animation a) {
 
 bool QtDuelView::askYesNo(const std::string& text) {
     if (hooks_.yesNo) return hooks_.yesNo(text);
-    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), labelText(text),
+    QMessageBox box(QMessageBox::Question, QStringLiteral("確認"), captionText(text),
                     QMessageBox::Yes | QMessageBox::No, window_);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
     box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
@@ -205,7 +206,7 @@ void QtDuelView::notice(const std::string& text) {
         hooks_.notice(text);
         return;
     }
-    QMessageBox box(QMessageBox::Information, window_->windowTitle(), labelText(text),
+    QMessageBox box(QMessageBox::Information, window_->windowTitle(), captionText(text),
                     QMessageBox::Ok, window_);
     box.exec();
 }

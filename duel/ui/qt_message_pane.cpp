@@ -2,6 +2,7 @@
 
 #include "duel/present/message_reveal.h"
 #include "duel/ui/qt_style.h"
+#include "widgets/ui_style.h"
 
 #include <QEventLoop>
 #include <QPainter>
@@ -71,7 +72,7 @@ void QtMessagePane::setPace(int revealMs, int markerMs) {
 
 void QtMessagePane::setCaption(const std::string& caption) {
     caption_ = caption;
-    text_->setText(labelText(caption));
+    text_->setText(captionText(caption));
 }
 
 void QtMessagePane::showLine(const std::string& text) {

@@ -12,12 +12,6 @@ namespace kolmar {
 
 QFont duelFont(int pixelSize, bool bold, bool italic) { return gameFont(pixelSize, bold, italic); }
 
-QString labelText(const std::string& s) {
-    QString q = QString::fromStdString(s);
-    q.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return q;
-}
-
 std::string fromLabelText(const QString& s) {
     QString q = s;
     q.replace(QLatin1Char('\n'), QLatin1Char('\r'));

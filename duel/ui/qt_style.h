@@ -13,8 +13,8 @@ namespace kolmar {
 QFont duelFont(int pixelSize, bool bold = true, bool italic = true);
 inline QColor duelTextColour() { return QColor(0x80, 0x80, 0x80); }
 
-// The logic joins lines with "\r"; Qt labels break on "\n".
-QString labelText(const std::string& s);
+// A label's text as the logic writes it ("\r" between lines; captionText
+// is the way there).
 std::string fromLabelText(const QString& s);
 
 // A one-line field that selects all of its text when it gets the focus or is
