@@ -50,7 +50,8 @@ Game::~Game() = default;
 
 void Game::wire() {
     // Screens of later features connect themselves here.
-    main_->installCollectionScreens(buildCollectionScreens(*main_));  // deck, icons, shop, synthesis, passwords
+    // Deck, icons, shop, synthesis and passwords.
+    main_->installCollectionScreens(buildCollectionScreens(*main_));
     // Request screen and duel window.
     duel_ = std::make_unique<DuelLink>(*main_, *dialogs_,
                                        dynamic_cast<QtDialogs*>(dialogs_.get()) != nullptr);
