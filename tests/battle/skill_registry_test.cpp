@@ -16,8 +16,8 @@ namespace {
 
 // Buttons whose skill is not written yet.
 const std::set<int> kNotYetWritten = {
-    3,  4,  5,  11, 12, 13, 14, 15, 20, 21, 22, 23, 24, 25, 30, 31, 32, 33, 34, 35, 40, 41, 42, 43, 44, 45,
-    50, 51, 52, 53, 54, 55, 60, 61, 62, 63, 64, 70, 71, 73, 74, 80, 81, 82, 83, 84, 90, 91, 93, 94,
+    3,  4,  5,  12, 13, 15, 20, 21, 22, 23, 24, 25, 32, 34, 35, 40, 41, 42, 43, 44, 45,
+    50, 51, 52, 54, 60, 61, 62, 63, 64, 70, 71, 74, 80, 81, 83, 91, 93,
 };
 
 TEST(SkillRegistry, RowsAreSortedUniqueAndEachIsASkillButton) {

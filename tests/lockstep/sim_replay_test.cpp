@@ -61,6 +61,10 @@ TEST(Simulator, NamesTheSeedTurnAndNumberOfAPlantedDivergence) {
     const Fault faults[] = {
         // One program's unit changes on its own: the tables part.
         {"hp", [](Program&, Program& b) { b.duel.unit(2).hp += 1; }, "after the battle phase"},
+        // The acceptor sees another icon in the requester's first slot.
+        {"icons",
+         [](Program& a, Program& b) { b.duel.st.opponentIcons[0] = a.my.icon_equip1 == 7 ? 8 : 7; },
+         "icons: requester"},
         // The acceptor buries all the requester's targets: the number names a dead unit.
         {"dead target",
          [](Program& a, Program& b) {

@@ -112,6 +112,7 @@ const char* const kNamedCards[] = {
     "ライトネス", "結界術士", "ウイルス", "医師", "ｶｶｯﾃｺﾝｶｲ", "訓練生", "訓練生２年", "訓練生３年",
     "訓練卒業生", "暗殺訓練生", "ﾌﾟﾚﾘｭｰﾀﾞ", "巫女", "ルナステッパー", "ｼｭｰﾃｨﾝｸﾞ･ｽﾀｰ", "占い士",
     "タキオニアン", "ｵｸﾀﾋﾞｱﾝ妃", "堕ちるｶﾙﾛ", "閻魔", "Ｖ・Ｂ・Ｓ", "死霊", "ｷﾞｬﾝﾌﾞﾗｰ",
+    "弓矢狼", "魔矢", "ドラゴン使い", "ﾄﾞﾗｺﾞﾝﾅｲﾄ", "ﾄﾞﾗｺﾞﾝﾊﾞｽﾀｰ",
 };
 
 // Cards a random deck draws more often than the rest of 0..173.
@@ -613,6 +614,22 @@ struct DuelSim::Impl {
         end_bClick(b.duel);
         if (a.host.returnsToMain != 1 || b.host.returnsToMain != 1)
             return fail(seed, "a program did not return to the main window", "");
+        // Each save holds the equipment its partner last saw, with the icons
+        // broken during the duel; only a loser (not in a mutual wipe-out) may
+        // have lost more at the end, by its own draw.
+        for (int i = 0; i < 2; ++i) {
+            const Program& p = of(i);
+            const Program& q = of(1 - i);
+            const bool mayBreak = !mutual && p.my.last_won == 0;
+            const std::array<int, 2> saved{p.my.icon_equip1, p.my.icon_equip2};
+            for (std::size_t slot = 0; slot < 2; ++slot) {
+                const int seen = q.duel.st.opponentIcons[slot];
+                if (saved[slot] != seen && !(mayBreak && saved[slot] == -1))
+                    return fail(seed, std::string(i == 0 ? "the requester" : "the acceptor") + " saved icon " +
+                                          std::to_string(saved[slot]) + " in slot " + std::to_string(slot + 1) +
+                                          ", its partner saw " + std::to_string(seen), "");
+            }
+        }
 
         std::string end = judged ? (mutual ? "judgement, then mutual wipe-out" : "judgement")
                                  : (mutual ? "mutual wipe-out" : "wipe-out");

@@ -13,15 +13,16 @@ bool elementBeats(int a, int b) {
 
 bool sharesElement(int a, int b) { return a == b && a != kNone; }
 
-int hitModifiers(const SkillContext& s, int t, int damage, int lastStep) {
+int hitModifiers(const SkillContext& s, int t, int damage, int lastStep, int firstStep) {
     const tchar& A = s.A();
     const tchar& D = s.f.unit(t);
-    if (lastStep >= 1 && A.goodStatus == status::kStrong) raise(damage, 2);
-    if (lastStep >= 2 && D.badStatus == status::kWeak) raise(damage, 2);
-    if (lastStep >= 3 && elementBeats(A.element, D.element)) raise(damage, 1);
-    if (lastStep >= 4 && sharesElement(A.element, D.element)) lower(damage, 1);
-    if (lastStep >= 5 && D.goodStatus == status::kShield) lower(damage, 3);
-    if (lastStep >= 6 && D.goodStatus == status::kShield)
+    auto step = [&](int n) { return n >= firstStep && n <= lastStep; };
+    if (step(1) && A.goodStatus == status::kStrong) raise(damage, 2);
+    if (step(2) && D.badStatus == status::kWeak) raise(damage, 2);
+    if (step(3) && elementBeats(A.element, D.element)) raise(damage, 1);
+    if (step(4) && sharesElement(A.element, D.element)) lower(damage, 1);
+    if (step(5) && D.goodStatus == status::kShield) lower(damage, 3);
+    if (step(6) && D.goodStatus == status::kShield)
         lower(damage, 2 * s.f.defendingSideCount(icon::kAchilles));
     return damage;
 }
@@ -118,6 +119,30 @@ bool positionMiss(const SkillContext& s, int k, const MissDigits& digits) {
     if (!digits.misses(positionOf(k), s.digit)) return false;
     addAndWait(s.f.pane, "Miss....");
     return true;
+}
+
+int landStrike(const SkillContext& s, int u, int d, int c, const Strike& k) {
+    Battlefield& f = s.f;
+    d = wrapAdd(hitModifiers(s, u, d), k.bonus);
+    if (s.digit == k.criticalDigit) {
+        raise(d, k.criticalBonus);
+        sayAndWait(f.pane, k.digitLine, "クリティカル!!");
+    }
+    if (s.digit == k.missDigit) {
+        d = 0;
+        sayAndWait(f.pane, k.digitLine, "Miss....");
+    }
+    d = clampAtZero(physicalGuards(s, u, d, k.guards));
+    if (s.digit == k.lateMissDigit) {
+        d = 0;
+        addAndWait(f.pane, "Miss....");
+    }
+    dealDamage(f.unit(u), d);
+    if (k.sound) f.sound.PlayWaveCh3(k.sound);
+    reportDamage(f.pane, d, k.report);
+    if (k.shatter) frozenShatter(s, u);
+    counterattack(s, u, wrapAdd(c, k.counterBonus), k.counterMods);
+    return d;
 }
 
 }  // namespace kolmar

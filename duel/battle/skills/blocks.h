@@ -2,6 +2,7 @@
 // The building blocks every skill is made of: damage modifiers, guards, the
 // frozen shatter, the counterattack, the traps, the per-position misses and
 // the MP damage. A skill only composes these. A is always the acting unit.
+#include "duel/battle/messages.h"
 #include "duel/battle/skills/skill_context.h"
 #include "duel/battle/skills/tables.h"
 
@@ -14,9 +15,9 @@ bool elementBeats(int attacker, int defender);
 // Same element, other than none.
 bool sharesElement(int a, int b);
 
-// Physical damage d of A against unit t: steps 1..lastStep of strengthened,
-// weakened, element beats, shared element, shield, icon 92 per slot.
-int hitModifiers(const SkillContext& s, int t, int damage, int lastStep = 6);
+// Physical damage d of A against unit t: steps firstStep..lastStep of
+// strengthened, weakened, element beats, shared element, shield, icon 92 per slot.
+int hitModifiers(const SkillContext& s, int t, int damage, int lastStep = 6, int firstStep = 1);
 
 // MP damage m of A against t, clamped, 0 against the two immune names.
 int magicModifiers(const SkillContext& s, int t, int m);
@@ -60,5 +61,26 @@ bool halvingTrap(const SkillContext& s, int n);
 
 // True (after "Miss...." and a wait) when the random digit misses unit k.
 bool positionMiss(const SkillContext& s, int k, const MissDigits& digits);
+
+// How a physical strike lands between its damage base and the counter: the
+// steps in which the strikes of the skills differ.
+struct Strike {
+    int bonus = 0;               // added after hitModifiers
+    int criticalDigit = -1;      // adds criticalBonus, "クリティカル!!"
+    int criticalBonus = 2;
+    int missDigit = -1;          // damage 0, "Miss...."
+    Line digitLine = Line::Add;  // how the critical and the miss are said
+    unsigned guards = 0;         // physicalGuards, then the clamp
+    int lateMissDigit = -1;      // damage 0 after the guards, "Miss...." added
+    const char* sound = nullptr;  // ch 3, after the blow
+    Line report = Line::Add;
+    bool shatter = false;        // frozenShatter after the report
+    int counterBonus = 0;
+    unsigned counterMods = kIcon4Bonus;
+};
+// Damage base d at unit u (hitModifiers steps 1-6 first, then the steps of
+// k), and u's counterattack with c (taken before the blow). Returns the
+// damage dealt.
+int landStrike(const SkillContext& s, int u, int d, int c, const Strike& k);
 
 }  // namespace kolmar
