@@ -16,8 +16,7 @@ namespace {
 
 // Buttons whose skill is not written yet.
 const std::set<int> kNotYetWritten = {
-    3,  4,  5,  12, 13, 15, 20, 21, 22, 23, 24, 25, 32, 34, 35, 40, 41, 42, 43, 44, 45,
-    50, 51, 52, 54, 60, 61, 62, 63, 64, 70, 71, 74, 80, 81, 83, 91, 93,
+    3,  4,  20, 21, 22, 23, 34, 40, 43, 44, 50, 51, 52, 54, 60, 64, 70, 74, 80, 83,
 };
 
 TEST(SkillRegistry, RowsAreSortedUniqueAndEachIsASkillButton) {
