@@ -111,41 +111,66 @@ std::string Replay::result() const {
     return std::string(mutual ? "mutual-" : "") + (won ? "won" : "lost");
 }
 
-bool Replay::run(const ReplayInput& in) {
+bool Replay::begin(int role, const PartyNumbers& own, const PartyNumbers& opponent, int line) {
     Program& p = *p_;
     Duel& d = p.duel;
     tmy& my = p.my;
-    role_ = in.role;
+    role_ = role;
     ResetToInitial(my);
-    for (int s = 0; s < kDeckSlots; ++s) my.deck[static_cast<std::size_t>(s)] = in.own.cards[static_cast<std::size_t>(s % 3)];
-    my.icon_equip1 = in.own.icons[0];
-    my.icon_equip2 = in.own.icons[1];
+    for (int s = 0; s < kDeckSlots; ++s) my.deck[static_cast<std::size_t>(s)] = own.cards[static_cast<std::size_t>(s % 3)];
+    my.icon_equip1 = own.icons[0];
+    my.icon_equip2 = own.icons[1];
     my.checksum = ComputeChecksum(my);
 
-    prepareDuelRequest(d, in.role);
+    prepareDuelRequest(d, role);
     // The party draw takes deck slots 0, 1, 2: the posted warrior number.
     for (int slot : {0, 1, 2}) p.random.force(slot);
     BeginDuelSetup(d);
     p.random.clearForced();
     const Control spins[] = {Control::num1, Control::num2, Control::num3, Control::num4, Control::num5};
-    const int values[] = {in.opponent.cards[0], in.opponent.cards[1], in.opponent.cards[2], in.opponent.icons[0],
-                          in.opponent.icons[1]};
+    const int values[] = {opponent.cards[0], opponent.cards[1], opponent.cards[2], opponent.icons[0], opponent.icons[1]};
     for (int i = 0; i < 5; ++i) p.view.setValue(spins[i], values[i]);
     enterOpponentNumbers(d);
     verificationId_ = d.ownId;
     expectedVerificationId_ = d.expectedId;
-    // The opponent's ID is not posted here; the replay takes the one the
-    // opponent's program must have shown.
+    // The replay takes the ID the opponent's program must have shown; whether
+    // the posted one is that is the caller's question.
     p.view.setText(Control::kensyou_l2, std::to_string(d.expectedId));
     input_bClick(d);
     if (d.st.phase != phase::kChooseActor && d.st.phase != phase::kOpponentTurn)
-        return refuse(in.opponentLine, "the duel did not start");
+        return refuse(line, "the duel did not start");
+    return true;
+}
 
+bool Replay::play(const ReplayBattleLine& b) {
+    if (over()) return refuse(b.line, "the duel is over: no battle number follows the game set");
+    const bool ok = p_->duel.st.phase == phase::kOpponentTurn ? opponentNumber(b) : ownNumber(b);
+    if (ok) ++replayed_;
+    return ok;
+}
+
+std::optional<std::string> Replay::receivingRefusal(const ReplayBattleLine& b) {
+    Duel& d = p_->duel;
+    if (d.st.phase != phase::kOpponentTurn) return std::string("it is not the opponent's turn");
+    const BattleNumberEntry e = parseBattleNumberEntry(b.text);
+    if (e.kind != BattleNumberEntry::Number) return std::string("not a number");
+    // The check stores the digits it reads; they are put back, so nothing
+    // of the duel changes.
+    const DuelState before = d.st;
+    const bool accepted = (!e.turn || *e.turn == d.st.turn) && checkReceivedNumber(d, e.number);
+    d.st = before;
+    if (accepted) return std::nullopt;
+    return receivedRefusal(d, b);
+}
+
+bool Replay::ownTurn() const { return p_->duel.st.phase == phase::kChooseActor; }
+
+int Replay::turn() const { return p_->duel.st.turn; }
+
+bool Replay::run(const ReplayInput& in) {
+    if (!begin(in.role, in.own, in.opponent, in.opponentLine)) return false;
     for (const ReplayBattleLine& b : in.battles) {
-        if (over()) return refuse(b.line, "the duel is over: no battle number follows the game set");
-        const bool ok = d.st.phase == phase::kOpponentTurn ? opponentNumber(b) : ownNumber(b);
-        if (!ok) return false;
-        ++replayed_;
+        if (!play(b)) return false;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kolmar::tools {
@@ -23,6 +24,20 @@ public:
     // Plays the input to its end or to the first number the duel window
     // would refuse; false in that case (refusedLine(), refusal()).
     bool run(const ReplayInput& in);
+
+    // The same in steps. begin: the warrior numbers, the IDs and the duel
+    // start; false when the duel did not start.
+    bool begin(int role, const PartyNumbers& own, const PartyNumbers& opponent, int line);
+    // One battle number, the own or the opponent's as the turn says.
+    bool play(const ReplayBattleLine& b);
+    // On the opponent's turn: why the number field would refuse this number,
+    // nullopt when it takes it. Changes nothing.
+    std::optional<std::string> receivingRefusal(const ReplayBattleLine& b);
+    bool ownTurn() const;
+    int turn() const;
+    int role() const { return role_; }
+    std::int32_t verificationId() const { return verificationId_; }
+    std::int32_t expectedVerificationId() const { return expectedVerificationId_; }
 
     int refusedLine() const { return refusedLine_; }
     const std::string& refusal() const { return refusal_; }

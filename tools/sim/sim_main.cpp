@@ -4,12 +4,16 @@
 //   kolmar-sim [--seeds N] [--first S] [--jobs J] [--no-log] [--reports K] [--root DIR]
 //   kolmar-sim --seed S          one duel: both transcripts and the chat log
 //   kolmar-sim --chat S [--role 3|4]   the replay input of one side of duel S
+//   kolmar-sim --room S [--duels N | --turns T] [--cp932]
+//                                the chat room's log of duels S, S+1, ...
 #include "duel/battle/skill_table.h"
 #include "duel/battle/skills/registry.h"
 #include "duel/battle/skills/tables.h"
 #include "duel/setup/battle_mode.h"
 #include "duel/setup/start_tables.h"
+#include "data/cp932.h"
 #include "tools/sim/program.h"
+#include "tools/sim/room_log.h"
 #include "tools/sim/simulator.h"
 
 #include <algorithm>
@@ -40,6 +44,10 @@ struct Options {
     bool chat = false;
     std::uint64_t seed = 0;
     int role = 3;
+    bool room = false;
+    std::uint64_t duels = 1;
+    std::uint64_t turns = 0;
+    bool cp932 = false;
 };
 
 [[noreturn]] void usage(const char* why) {
@@ -47,7 +55,8 @@ struct Options {
                  "kolmar-sim: %s\n"
                  "usage: kolmar-sim [--seeds N] [--first S] [--jobs J] [--no-log] [--reports K] [--root DIR]\n"
                  "       kolmar-sim --seed S [--root DIR]\n"
-                 "       kolmar-sim --chat S [--role 3|4] [--root DIR]\n",
+                 "       kolmar-sim --chat S [--role 3|4] [--root DIR]\n"
+                 "       kolmar-sim --room S [--duels N | --turns T] [--cp932] [--root DIR]\n",
                  why);
     std::exit(2);
 }
@@ -88,6 +97,17 @@ Options parse(int argc, char** argv) {
         } else if (a == "--chat") {
             o.chat = true;
             o.seed = number(value(), "--chat");
+        } else if (a == "--room") {
+            o.room = true;
+            o.seed = number(value(), "--room");
+        } else if (a == "--duels") {
+            o.duels = number(value(), "--duels");
+            if (o.duels < 1 || o.duels > 10000) usage("--duels is 1..10000");
+        } else if (a == "--turns") {
+            o.turns = number(value(), "--turns");
+            if (o.turns > 80000) usage("--turns is at most 80000");
+        } else if (a == "--cp932") {
+            o.cp932 = true;
         } else if (a == "--role") {
             o.role = static_cast<int>(number(value(), "--role"));
             if (o.role != 3 && o.role != 4) usage("--role is 3 or 4");
@@ -158,6 +178,27 @@ int single(const Options& o, const Catalogue& cat) {
     return ok ? 0 : 1;
 }
 
+// Duels from seed S on, until N duels or T battle numbers, in one room's log.
+int room(const Options& o, const Catalogue& cat) {
+    std::vector<DuelSim::Posts> duels;
+    std::uint64_t turns = 0;
+    for (std::uint64_t seed = o.seed; o.turns ? turns < o.turns : duels.size() < o.duels; ++seed) {
+        DuelSim sim(cat, seed);
+        if (!sim.run()) {
+            std::fputs(sim.report().c_str(), stderr);
+            return 1;
+        }
+        duels.push_back(sim.posts());
+        turns += duels.back().battle.size();
+    }
+    const std::string log = roomLog(duels, mixSeed(o.seed, 3));
+    const std::string bytes = o.cp932 ? toCp932(log) : log;
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fprintf(stderr, "kolmar-sim: %zu duel%s, %llu battle numbers\n", duels.size(), duels.size() == 1 ? "" : "s",
+                 static_cast<unsigned long long>(turns));
+    return 0;
+}
+
 struct Totals {
     std::uint64_t duels = 0, phases = 0, divergences = 0, signature = 0;
     Coverage coverage;
@@ -219,6 +260,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kolmar-sim: %s\n", error.c_str());
         return 2;
     }
+    if (o.room) return room(o, cat);
     if (o.single || o.chat) return single(o, cat);
 
     Totals totals;

@@ -183,6 +183,8 @@ struct DuelSim::Impl {
     std::array<std::vector<Entry>, 2> transcripts;
     std::array<std::string, 2> warrior;  // the warrior number each window showed
     std::vector<std::string> typed;      // every battle number as its receiver typed it
+    std::vector<int> senders;            // who posted each: 0 the requester, 1 the acceptor
+    std::array<std::string, 2> idShown, setIdShown;  // as each window showed them
     std::string lastNumber;              // the battle number in play, for reports
     std::string report;
     int battlePhases = 0;
@@ -496,6 +498,7 @@ struct DuelSim::Impl {
         foldBoth();
 
         // The verification IDs, the mode draw and the duel start.
+        idShown = {a.view.text(Control::kensyou_l), b.view.text(Control::kensyou_l)};
         a.view.setText(Control::kensyou_l2, copyId(b.view.text(Control::kensyou_l), "検証ＩＤ："));
         b.view.setText(Control::kensyou_l2, copyId(a.view.text(Control::kensyou_l), "検証ＩＤ："));
         marks = {};
@@ -532,6 +535,7 @@ struct DuelSim::Impl {
                                                           : std::array<int, 2>{a.my.icon_equip1, a.my.icon_equip2};
             const std::string typedText = typedForm(shown);
             typed.push_back(typedText);
+            senders.push_back(xi);
 
             if (settings.beforeBattlePhase) settings.beforeBattlePhase(a, b);
             marks = {};
@@ -580,6 +584,7 @@ struct DuelSim::Impl {
         const bool mutual = sideHpSum(a.duel, Side::Own) <= 0 && sideHpSum(a.duel, Side::Opponent) <= 0;
         const std::string shownA = a.view.text(Control::kensyou_l);
         const std::string shownB = b.view.text(Control::kensyou_l);
+        setIdShown = {shownA, shownB};
         a.view.setText(Control::kensyou_l2, copyId(shownB, "セットID："));
         b.view.setText(Control::kensyou_l2, copyId(shownA, "セットID："));
         const int duelsA = a.my.duels, duelsB = b.my.duels;
@@ -659,6 +664,15 @@ bool DuelSim::run() {
 Program& DuelSim::program(int role) { return role == kRequester ? *impl_->requester : *impl_->acceptor; }
 
 std::string DuelSim::chatLog(int role) const { return impl_->chatLog(role); }
+
+DuelSim::Posts DuelSim::posts() const {
+    Posts p;
+    p.warrior = impl_->warrior;
+    p.verificationId = impl_->idShown;
+    p.setId = impl_->setIdShown;
+    for (std::size_t i = 0; i < impl_->typed.size(); ++i) p.battle.push_back({impl_->senders[i], impl_->typed[i]});
+    return p;
+}
 
 const std::vector<RecordingMessagePane::Entry>& DuelSim::transcript(int role) const {
     return impl_->transcripts[role == kRequester ? 0 : 1];

@@ -60,6 +60,13 @@ public:
     // The replay input of one side: role, warrior numbers, the battle numbers
     // as the players typed them.
     std::string chatLog(int role) const;
+    // What the two players posted, as their windows showed it ([0] the
+    // requester, [1] the acceptor); the battle numbers in the forms typed.
+    struct Posts {
+        std::array<std::string, 2> warrior, verificationId, setId;
+        std::vector<std::pair<int, std::string>> battle;  // sender 0 or 1, text
+    };
+    Posts posts() const;
     // Every message of a program (with keepTranscript).
     const std::vector<RecordingMessagePane::Entry>& transcript(int role) const;
 

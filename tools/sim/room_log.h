@@ -1,0 +1,22 @@
+#pragma once
+// The chat room's log of simulated duels, as a chat client saves it: both
+// players' lines with times and names, greetings, onlookers, chatter with
+// numbers in it, and the slips players make (a number posted twice, an old
+// number pasted again, the other's number echoed).
+#include "tools/sim/simulator.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kolmar::tools {
+
+// The line forms a log may use; one log keeps to one.
+enum class RoomLineForm { Bracketed, Clock, Arrow, Angle, FullWidthColon, Count };
+
+// One log of the duels in order, between the same two people (who may
+// change roles from duel to duel). `seed` picks the names, the form, the
+// times and the chatter; the duels' numbers are as the simulator posted them.
+std::string roomLog(const std::vector<DuelSim::Posts>& duels, std::uint64_t seed);
+
+}  // namespace kolmar::tools
