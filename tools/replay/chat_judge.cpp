@@ -58,10 +58,13 @@ struct ChatJudge::Impl {
         std::map<int, std::size_t> pending;    // turn -> post index of a number posted early
         std::vector<ReplayBattleLine> playedLines;
         std::array<std::size_t, 2> cursor{};   // messages already given to a step
-        // Numbers set aside that their player never replaced with a played
-        // one for the same turn: where a log can first go wrong.
+        // Numbers set aside that their player did not correct at once (with
+        // a played number for the same turn before the other player posted
+        // one): where a log can first go wrong.
         struct Suspect {
             int line, turn, party;
+            bool correctable = true;
+            int later = 0;  // battle numbers posted since
         };
         std::vector<Suspect> suspects;
     };
@@ -450,6 +453,10 @@ struct ChatJudge::Impl {
             note(p, speakerName(p.speaker) + "は対戦者の二人ではありません。無視しました");
             return;
         }
+        // The other player moving on ends the chance to correct a number;
+        // without names, any number after the next one does.
+        for (Work::Suspect& x : cur->suspects)
+            x.correctable = x.correctable && (log->named ? x.party == k : ++x.later <= 1);
         const int turn = duel().sides[0]->turn();
         const int mover = actor();
         if (p.turn) {
@@ -526,7 +533,8 @@ struct ChatJudge::Impl {
             return;
         }
         d.played.push_back({turn, s, p.line, p.number, p.text});
-        std::erase_if(cur->suspects, [&](const Work::Suspect& x) { return x.turn == turn && x.party == s; });
+        std::erase_if(cur->suspects,
+                      [&](const Work::Suspect& x) { return x.correctable && x.turn == turn && x.party == s; });
         cur->playedLines.push_back(b);
         ChatStep step;
         step.line = p.line;
