@@ -1,8 +1,8 @@
 #include "tools/replay/chat_judge.h"
 
 #include "duel/battle/battle_modes.h"
-#include "duel/battle/set_id.h"
-#include "duel/setup/duel_request.h"
+#include "duel/battle/game_set.h"
+#include "duel/battle/roles.h"
 #include "duel/setup/verification.h"
 #include "duel/ui/status_display.h"
 #include "tools/replay/json.h"
