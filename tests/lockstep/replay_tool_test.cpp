@@ -2,6 +2,7 @@
 // out as the JSON of that side's end; malformed input and numbers the duel
 // window would refuse stop it with exit status 2 and their line.
 #include "duel/battle/game_set.h"
+#include "tools/sim/room_log.h"
 #include "tools/sim/simulator.h"
 
 #include <QJsonArray>
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -205,6 +207,54 @@ TEST_F(ReplayTool, ARefusedNumberExitsWithTwoAndTheStateReached) {
         EXPECT_EQ(j["result"].toString() != QStringLiteral("ongoing"), c.over) << c.why;
         EXPECT_EQ(j["setId"].isNull(), !c.over) << c.why;
     }
+}
+
+// kolmar-replay --chat on a room's log: the verdict and both programs' ends
+// as JSON, exit status 0 / 1 / 2 for clean / contradicting / unreadable.
+TEST_F(ReplayTool, ChatLogsAreJudgedWithTheirExitStatus) {
+    DuelSim sim(cat_, 5);
+    ASSERT_TRUE(sim.run()) << sim.report();
+    const std::string room = roomLog({sim.posts()}, 5);
+    const ToolRun clean = replay(room, "--chat --json");
+    ASSERT_EQ(clean.status, 0) << clean.err << clean.out.substr(0, 2000);
+    const QJsonObject j = clean.json();
+    EXPECT_EQ(j["verdict"].toString(), QStringLiteral("clean"));
+    const QJsonArray players = j["duels"].toArray()[0].toObject()["players"].toArray();
+    ASSERT_EQ(players.size(), 2);
+    for (int k = 0; k < 2; ++k) {
+        const Program& want = sim.program(k == 0 ? 3 : 4);
+        const QJsonObject p = players[k].toObject();
+        EXPECT_EQ(p["setId"].toObject()["value"].toInteger(), ownSetId(want.duel));
+        const QJsonArray units = p["units"].toArray();
+        ASSERT_EQ(units.size(), 6);
+        for (int u = 1; u <= 6; ++u) {
+            EXPECT_EQ(units[u - 1].toObject()["hp"].toInt(), want.duel.unit(u).hp) << k << " " << u;
+            EXPECT_EQ(units[u - 1].toObject()["card"].toInt(), want.duel.unit(u).card) << k << " " << u;
+        }
+    }
+    const ToolRun text = replay(room, "--chat", true);
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("総合判定: clean"), std::string::npos) << text.out;
+
+    // The last set ID one off: the numbers contradict it on its line.
+    std::string doctored = room;
+    const std::size_t at = doctored.rfind("セットID：");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t end = doctored.find('\n', at);
+    doctored.replace(end - 1, 1, doctored[end - 1] == '9' ? "0" : std::string(1, static_cast<char>(doctored[end - 1] + 1)));
+    const int line = static_cast<int>(std::count(doctored.begin(), doctored.begin() + static_cast<long>(at), '\n')) + 1;
+    const ToolRun bad = replay(doctored, "--chat --json");
+    EXPECT_EQ(bad.status, 1) << bad.err;
+    const QJsonObject b = bad.json();
+    EXPECT_EQ(b["verdict"].toString(), QStringLiteral("contradiction"));
+    EXPECT_EQ(b["duels"].toArray()[0].toObject()["partsAt"].toObject()["line"].toInt(), line);
+
+    const ToolRun utf16 = replay(std::string("\xFF\xFE[\0", 4), "--chat --json");
+    EXPECT_EQ(utf16.status, 2);
+    EXPECT_NE(utf16.err.find("UTF-16"), std::string::npos);
+    const ToolRun empty = replay("こんばんは\n", "--chat --json");
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_EQ(empty.json()["verdict"].toString(), QStringLiteral("incomplete"));
 }
 
 }  // namespace

@@ -1,0 +1,297 @@
+// Chat room logs: the line forms and pastes the reader takes, simulated
+// rooms judged clean with both programs' ends, and doctored logs that part
+// at the line a player would point to.
+#include "data/cp932.h"
+#include "duel/battle/game_set.h"
+#include "tools/replay/chat_judge.h"
+#include "tools/replay/chat_log.h"
+#include "tools/sim/room_log.h"
+#include "tools/sim/simulator.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kolmar::tools {
+namespace {
+
+using Kind = ChatPost::Kind;
+
+const Catalogue& catalogue() {
+    static const Catalogue cat = [] {
+        Catalogue c;
+        std::string error;
+        if (!loadCatalogue(KOLMAR_RUNTIME_DIR, c, &error)) ADD_FAILURE() << error;
+        return c;
+    }();
+    return cat;
+}
+
+ChatLog read(const std::string& text) {
+    ChatLog log;
+    std::string error;
+    EXPECT_TRUE(readChatLog(text, &log, &error)) << error;
+    return log;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += l + "\n";
+    return out;
+}
+
+TEST(ChatLogReader, TakesTheCommonLineFormsAndThePastesTheWindowsShow) {
+    struct Case {
+        const char* line;
+        const char* speaker;  // nullptr: chatter, no post
+        Kind kind;
+        const char* number;
+        int turn;             // 0: none
+    };
+    const Case cases[] = {
+        {"[21:03] たろう: ターン1／ＢＮ：14702", "たろう", Kind::BattleNumber, "14702", 1},
+        {"たろう> ターン1／ＢＮ：１４７０２", "たろう", Kind::BattleNumber, "14702", 1},
+        {"21:03 たろう: 14702", "たろう", Kind::BattleNumber, "14702", 0},
+        {"21:03:59 <はな こ> 【ターン12／ＢＮ：24100】", "はな こ", Kind::BattleNumber, "24100", 12},
+        {"(2024/05/01 21:03:15) ＫＥＮ：　２４１００　", "KEN", Kind::BattleNumber, "24100", 0},
+        {"[2024-05-01 21:03] みー: 戦士No. 12 / 40 / 7 / 56 / -1", "みー", Kind::Warrior, "", 0},
+        {"たろう：戦士Ｎｏ．　３　／　３　／　１５０　／　－１　／　－１", "たろう", Kind::Warrior, "", 0},
+        {"たろう: 検証ＩＤ：-1294636133", "たろう", Kind::VerificationId, "", 0},
+        {"たろう: 検証ID: 572620004", "たろう", Kind::VerificationId, "", 0},
+        {"たろう: セットID：１３５９", "たろう", Kind::SetId, "", 0},
+        {"[21:00] たろう: ゆこう、果ての先へ！", "たろう", Kind::Challenge, "", 0},
+        {"はなこ> 「君の目に僕映る限り。」", "はなこ", Kind::Answer, "", 0},
+        {"はなこ: 風はやんだ", "はなこ", Kind::Refusal, "", 0},
+        // Chatter, even with numbers in it.
+        {"たろう: 24100でいい？", nullptr, Kind::BattleNumber, "", 0},
+        {"たろう: 2410", nullptr, Kind::BattleNumber, "", 0},
+        {"たろう: 241000", nullptr, Kind::BattleNumber, "", 0},
+        {"たろう: -24100", nullptr, Kind::BattleNumber, "", 0},
+        {"たろう: 検証ＩＤ：99999999999", nullptr, Kind::BattleNumber, "", 0},
+        {"たろう: 戦士No. 12 / 40 / 7", nullptr, Kind::BattleNumber, "", 0},
+        {"[21:03] たろう: ", nullptr, Kind::BattleNumber, "", 0},
+        {"[21:03]", nullptr, Kind::BattleNumber, "", 0},
+    };
+    for (const Case& c : cases) {
+        const ChatLog log = read(c.line);
+        if (!c.speaker) {
+            EXPECT_TRUE(log.posts.empty()) << c.line;
+            continue;
+        }
+        ASSERT_EQ(log.posts.size(), 1u) << c.line;
+        const ChatPost& p = log.posts[0];
+        EXPECT_EQ(p.speaker, c.speaker) << c.line;
+        EXPECT_EQ(p.kind, c.kind) << c.line;
+        EXPECT_EQ(p.text, c.line) << c.line;
+        if (c.kind == Kind::BattleNumber) {
+            EXPECT_EQ(p.number, c.number) << c.line;
+            EXPECT_EQ(p.turn.value_or(0), c.turn) << c.line;
+        }
+    }
+    EXPECT_EQ(read(cases[5].line).posts[0].warrior.icons[1], -1);
+    EXPECT_EQ(read(cases[7].line).posts[0].id, -1294636133);
+}
+
+TEST(ChatLogReader, NamelessLinesContinueTheSpeakerAndEncodingsAreTold) {
+    // A paste on a line of its own belongs to the one who spoke last; a log
+    // with no name at all is read as one voice.
+    const ChatLog named = read("\xEF\xBB\xBF" "[21:00] たろう: いくよ\r\nターン1／ＢＮ：14702\r\n<はなこ> ok\r\n24100\r\n");
+    EXPECT_EQ(named.encoding, "UTF-8");
+    EXPECT_TRUE(named.named);
+    ASSERT_EQ(named.posts.size(), 2u);
+    EXPECT_EQ(named.posts[0].speaker, "たろう");
+    EXPECT_TRUE(named.posts[0].continued);
+    EXPECT_EQ(named.posts[0].line, 2);
+    EXPECT_EQ(named.posts[1].speaker, "はなこ");
+    const ChatLog plain = read("ターン1／ＢＮ：14702\n検証ＩＤ：5\n");
+    EXPECT_FALSE(plain.named);
+    ASSERT_EQ(plain.posts.size(), 2u);
+    EXPECT_EQ(plain.posts[1].speaker, "");
+
+    const ChatLog sjis = read(toCp932("たろう：ターン1／ＢＮ：１４７０２\n") + "\x82\n");
+    EXPECT_EQ(sjis.encoding, "CP932");
+    ASSERT_EQ(sjis.posts.size(), 1u);
+    EXPECT_EQ(sjis.posts[0].speaker, "たろう");
+    EXPECT_EQ(sjis.replacedBytes, 1);
+
+    ChatLog out;
+    std::string error;
+    EXPECT_FALSE(readChatLog(std::string("\xFF\xFE[\0" "2\0", 6), &out, &error));
+    EXPECT_NE(error.find("UTF-16"), std::string::npos);
+    EXPECT_FALSE(readChatLog(std::string("a\0b", 3), &out, &error));
+}
+
+// Simulated rooms: the judge finds the duels clean, both replays end where
+// the two programs of the simulation ended, and every posted number that
+// was played is one the simulation posted.
+TEST(ChatJudge, SimulatedRoomsAreCleanAndEndWhereBothProgramsEnded) {
+    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+        DuelSim sim(catalogue(), seed);
+        ASSERT_TRUE(sim.run()) << sim.report();
+        std::string text = roomLog({sim.posts()}, seed);
+        if (seed % 10 == 0) text = toCp932(text);
+        ChatJudge judge(catalogue());
+        judge.judge(read(text));
+        ASSERT_EQ(judge.duels().size(), 1u) << text;
+        const JudgedDuel& d = judge.duels()[0];
+        ASSERT_EQ(d.verdict, "clean") << d.summary << "\n" << judge.text();
+        EXPECT_EQ(judge.exitStatus(), 0);
+        EXPECT_FALSE(d.partsAt);
+        EXPECT_EQ(d.played.size(), sim.posts().battle.size()) << judge.text();
+        for (int k = 0; k < 2; ++k) {
+            const Program& want = sim.program(k == 0 ? 3 : 4);
+            const Program& got = d.sides[static_cast<std::size_t>(k)]->program();
+            for (int u = 1; u <= 6; ++u) EXPECT_EQ(got.duel.unit(u), want.duel.unit(u)) << seed << " unit " << u;
+            EXPECT_EQ(ownSetId(got.duel), ownSetId(want.duel)) << seed;
+            EXPECT_EQ(d.parties[static_cast<std::size_t>(k)].setId.value, ownSetId(want.duel)) << seed;
+        }
+        // One step for the start and one for each battle number, each with
+        // what both windows said.
+        ASSERT_EQ(d.steps.size(), d.played.size() + 1);
+        EXPECT_FALSE(d.steps.back().views[0].messages.empty());
+        EXPECT_FALSE(d.steps.back().views[1].messages.empty());
+    }
+}
+
+TEST(ChatJudge, AnEveningOfDuelsWithoutNamesOrChallengesIsStillRead) {
+    std::vector<DuelSim::Posts> duels;
+    for (std::uint64_t seed = 30; seed < 36; ++seed) {
+        DuelSim sim(catalogue(), seed);
+        ASSERT_TRUE(sim.run());
+        duels.push_back(sim.posts());
+    }
+    const std::string room = roomLog(duels, 7);
+    ChatJudge judge(catalogue());
+    judge.judge(read(room));
+    ASSERT_EQ(judge.duels().size(), duels.size());
+    EXPECT_EQ(judge.verdict(), "clean") << judge.text();
+
+    // The same room with the names and the request phrases cut away: the
+    // roles come from the verification IDs, the speakers from the turns.
+    std::vector<std::string> bare;
+    for (const std::string& line : linesOf(room)) {
+        const ChatLog one = read(line);
+        if (one.posts.empty() || one.posts[0].kind == Kind::Challenge || one.posts[0].kind == Kind::Answer) continue;
+        bare.push_back(one.posts[0].message);
+    }
+    ChatJudge blind(catalogue());
+    blind.judge(read(joined(bare)));
+    ASSERT_EQ(blind.duels().size(), duels.size()) << blind.text();
+    EXPECT_EQ(blind.verdict(), "clean") << blind.text();
+    for (const JudgedDuel& d : blind.duels()) EXPECT_NE(d.rolesFrom.find("検証ＩＤ"), std::string::npos) << d.rolesFrom;
+}
+
+// One simulated duel's room, and the posts of its lines.
+class DoctoredLog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DuelSim sim(catalogue(), 4711);
+        ASSERT_TRUE(sim.run());
+        lines_ = linesOf(roomLog({sim.posts()}, 4711));
+    }
+    // The 1-based line of the nth post of this kind, and the post.
+    int lineOf(Kind kind, int nth = 1, ChatPost* post = nullptr) const {
+        for (std::size_t i = 0; i < lines_.size(); ++i) {
+            const ChatLog one = read(lines_[i]);
+            if (!one.posts.empty() && one.posts[0].kind == kind && --nth == 0) {
+                if (post) *post = one.posts[0];
+                return static_cast<int>(i) + 1;
+            }
+        }
+        return 0;
+    }
+    // The log with the line replaced by what its speaker posts instead.
+    std::string replaced(int line, const std::string& speaker, const std::string& text) const {
+        std::vector<std::string> l = lines_;
+        l[static_cast<std::size_t>(line - 1)] = speaker + ": " + text;
+        return joined(l);
+    }
+    std::vector<std::string> lines_;
+};
+
+TEST_F(DoctoredLog, PartsAtTheLineAPlayerWouldPointTo) {
+    ChatPost id, third, setId;
+    const int idLine = lineOf(Kind::VerificationId, 1, &id);
+    const int thirdLine = lineOf(Kind::BattleNumber, 3, &third);
+    const int setLine = lineOf(Kind::SetId, 1, &setId);
+    ASSERT_TRUE(idLine && thirdLine && setLine);
+    const std::string& n = third.number;
+    std::vector<std::string> noSetId = lines_;
+    noSetId.erase(noSetId.begin() + setLine - 1);
+
+    struct Case {
+        const char* why;
+        std::string log;
+        const char* verdict;
+        int partsAt;  // 0: none
+    };
+    const Case cases[] = {
+        {"an ID one off", replaced(idLine, id.speaker, "検証ＩＤ：" + std::to_string(id.id + 1)), "contradiction", idLine},
+        // No button has skill 65: the acting window cannot show it although
+        // the receiving one would take it; nothing after it fits.
+        {"a skill no button has", replaced(thirdLine, third.speaker, n.substr(0, 2) + "6" + n.substr(3, 1) + "5"),
+         "contradiction", thirdLine},
+        {"a fifth digit the receiver refuses", replaced(thirdLine, third.speaker, n.substr(0, 4) + "6"), "contradiction",
+         thirdLine},
+        {"a set ID one off", replaced(setLine, setId.speaker, "セットID：" + std::to_string(setId.id + 1)), "contradiction",
+         setLine},
+        {"no set ID", joined(noSetId), "incomplete", 0},
+        {"cut off in the middle", joined({lines_.begin(), lines_.begin() + thirdLine}), "incomplete", 0},
+    };
+    for (const Case& c : cases) {
+        ChatJudge judge(catalogue());
+        judge.judge(read(c.log));
+        ASSERT_EQ(judge.duels().size(), 1u) << c.why;
+        const JudgedDuel& d = judge.duels()[0];
+        EXPECT_EQ(d.verdict, c.verdict) << c.why << "\n" << judge.text();
+        EXPECT_EQ(judge.exitStatus(), d.verdict == "contradiction" ? 1 : 2) << c.why;
+        EXPECT_EQ(d.partsAt ? d.partsAt->line : 0, c.partsAt) << c.why << "\n" << judge.text();
+    }
+}
+
+TEST_F(DoctoredLog, WithoutTheChallengeTheRequesterIsNamedOrFoundFromTheIds) {
+    const std::string requesterLine = lines_[static_cast<std::size_t>(lineOf(Kind::Challenge) - 1)];
+    const std::string requester = read(requesterLine).posts[0].speaker;
+    std::vector<std::string> noPhrases, noIds;
+    for (const std::string& l : lines_) {
+        const ChatLog one = read(l);
+        const bool phrase = !one.posts.empty() && (one.posts[0].kind == Kind::Challenge || one.posts[0].kind == Kind::Answer);
+        if (!phrase) noPhrases.push_back(l);
+        if (!phrase && (one.posts.empty() || one.posts[0].kind != Kind::VerificationId)) noIds.push_back(l);
+    }
+    struct Case {
+        const char* why;
+        std::string log;
+        std::string requester;
+        const char* verdict;
+    };
+    const Case cases[] = {
+        {"IDs tell the roles", joined(noPhrases), "", "clean"},
+        {"--requester", joined(noIds), requester, "clean"},
+        {"nothing tells them", joined(noIds), "", "unreadable"},
+        {"--requester names nobody", joined(noIds), "だれか", "unreadable"},
+    };
+    for (const Case& c : cases) {
+        ChatJudge judge(catalogue(), ChatJudgeOptions{c.requester, kDefaultReplaySeed});
+        judge.judge(read(c.log));
+        ASSERT_EQ(judge.duels().size(), 1u) << c.why;
+        const JudgedDuel& d = judge.duels()[0];
+        EXPECT_EQ(d.verdict, c.verdict) << c.why << "\n" << judge.text();
+        if (d.verdict == std::string("clean")) {
+            EXPECT_EQ(d.parties[0].name, requester) << c.why;
+        }
+        EXPECT_EQ(judge.exitStatus(), d.verdict == std::string("clean") ? 0 : 2) << c.why;
+    }
+}
+
+}  // namespace
+}  // namespace kolmar::tools
