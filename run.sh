@@ -12,6 +12,7 @@ PACKAGES=(
   fonts-ipafont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
+  emscripten node-acorn nodejs chromium
 )
 BUILD_DIR=${KOLMAR_BUILD_DIR:-build}
 JOBS=${KOLMAR_JOBS:-$(nproc)}
@@ -42,7 +43,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing
-    build
+    build -DKOLMAR_BUILD_WEB=ON
     export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
     ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
     if [ -x tools/ci_extra.sh ]; then tools/ci_extra.sh "$BUILD_DIR"; fi

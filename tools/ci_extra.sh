@@ -26,7 +26,7 @@ stamp() { printf '\n=== %s (%ds so far) ===\n' "$1" "$SECONDS"; }
 if [ "${KOLMAR_SKIP_SANITIZE:-0}" != 1 ]; then
   stamp "Sanitizer build in $san"
   # -O1: a third less compile time than -O2 for the same findings.
-  cmake -S . -B "$san" -DKOLMAR_SANITIZE=ON -DKOLMAR_BUILD_BENCH=OFF \
+  cmake -S . -B "$san" -DKOLMAR_SANITIZE=ON -DKOLMAR_BUILD_BENCH=OFF -DKOLMAR_BUILD_WEB=OFF \
     -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="-O1 -g1 -D_GLIBCXX_ASSERTIONS" >/dev/null
   cmake --build "$san" -j "$jobs"
 

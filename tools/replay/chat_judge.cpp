@@ -898,6 +898,23 @@ std::string ChatJudge::json() const {
     return w.str() + "\n";
 }
 
+std::string judgeChatLog(const Catalogue& cat, std::string_view bytes, const ChatJudgeOptions& options, bool json,
+                         int* status, std::string* error) {
+    ChatLog log;
+    if (!readChatLog(bytes, &log, error)) {
+        *status = 2;
+        if (!json) return "読めません: " + *error + "\n";
+        JsonWriter w;
+        w.beginObject().key("verdict").value("unreadable").key("exitStatus").value(2);
+        w.key("error").beginObject().key("line").value(0).key("reason").value(*error).endObject().endObject();
+        return w.str() + "\n";
+    }
+    ChatJudge judge(cat, options);
+    judge.judge(log);
+    *status = judge.exitStatus();
+    return json ? judge.json() : judge.text();
+}
+
 std::string ChatJudge::text() const {
     std::ostringstream o;
     auto noteLine = [&](const ChatNote& n) {

@@ -124,4 +124,10 @@ private:
     ChatLog log_;
 };
 
+// All of `kolmar-replay --chat` after the bytes are in: reads the log and
+// judges it. The JSON or the text report; `status` gets the exit status (2
+// for a log that cannot be read, with `error` saying why).
+std::string judgeChatLog(const Catalogue& cat, std::string_view bytes, const ChatJudgeOptions& options, bool json,
+                         int* status, std::string* error);
+
 }  // namespace kolmar::tools

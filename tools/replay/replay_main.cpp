@@ -128,18 +128,16 @@ int main(int argc, char** argv) {
     }
 
     if (chat) {
-        ChatLog log;
-        std::string error;
-        if (!readChatLog(text, &log, &error)) return inputError(json, 0, error);
         Catalogue cat;
+        std::string error;
         if (!loadCatalogue(root, cat, &error)) {
             std::fprintf(stderr, "kolmar-replay: %s\n", error.c_str());
             return unreadable;
         }
-        ChatJudge judge(cat, ChatJudgeOptions{requester, seed});
-        judge.judge(log);
-        std::fputs((json ? judge.json() : judge.text()).c_str(), stdout);
-        return judge.exitStatus();
+        int status = 0;
+        std::fputs(judgeChatLog(cat, text, ChatJudgeOptions{requester, seed}, json, &status, &error).c_str(), stdout);
+        if (!error.empty()) std::fprintf(stderr, "kolmar-replay: %s\n", error.c_str());
+        return status;
     }
 
     ReplayInput input;
