@@ -4,7 +4,8 @@
 #include "duel/battle/game_set.h"
 #include "duel/battle/roles.h"
 #include "duel/setup/verification.h"
-#include "duel/ui/status_display.h"
+#include "duel/present/options.h"
+#include "duel/present/status_display.h"
 #include "tools/replay/json.h"
 
 #include <algorithm>
@@ -578,7 +579,7 @@ struct ChatJudge::Impl {
         for (int k = 0; k < 2; ++k) {
             Program& p = d.sides[static_cast<std::size_t>(k)]->program();
             Duel& duel = p.duel;
-            Timer1Timer(duel);
+            refreshStatusDisplay(duel);
             SpectatorText(duel);
             ProgramView& v = step.views[static_cast<std::size_t>(k)];
             v.mode = d.sides[static_cast<std::size_t>(k)]->mode();
