@@ -20,7 +20,7 @@ seconds=${1:-45}
 [ $# -ge 1 ] && shift
 parallel=${KOLMAR_FUZZ_PARALLEL:-$(nproc)}
 
-all=(fuzz_my_dat fuzz_card_dat fuzz_icon_dat fuzz_battle_number fuzz_replay_input)
+all=(fuzz_my_dat fuzz_card_dat fuzz_icon_dat fuzz_battle_number fuzz_replay_input fuzz_chat_log)
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for t in "${all[@]}"; do
@@ -40,6 +40,7 @@ settings() {
     fuzz_icon_dat) echo "icon_dat dat 16384" ;;
     fuzz_battle_number) echo "battle_number battle_number 4096" ;;
     fuzz_replay_input) echo "replay_input replay_input 4096" ;;
+    fuzz_chat_log) echo "chat_log chat_log 8192" ;;
     *) return 1 ;;
   esac
 }

@@ -34,6 +34,32 @@ std::string warriorText(const PartyNumbers& n) {
 
 bool sameWarrior(const PartyNumbers& a, const PartyNumbers& b) { return a.cards == b.cards && a.icons == b.icons; }
 
+// A number set aside that its player did not correct at once (with a played
+// number for the same turn before the other player posted one): where a log
+// can first go wrong.
+struct Suspect {
+    int line, turn, party;
+    bool correctable = true;
+    int later = 0;  // battle numbers posted since
+};
+
+// The duel being read, and what it needs until its replays start.
+struct Work {
+    std::size_t index = 0;           // into duels
+    std::vector<ChatParty> people;   // in order of appearance, at most two
+    int requester = -1;              // index into people; -1 while unknown
+    int challengeLine = 0;
+    bool answered = false;
+    bool started = false;
+    bool unreadable = false;
+    std::string unreadableWhy;
+    std::vector<PostedValue> unnamedIds, unnamedSetIds;
+    std::map<int, std::size_t> pending;    // turn -> post index of a number posted early
+    std::vector<ReplayBattleLine> playedLines;
+    std::array<std::size_t, 2> cursor{};   // messages already given to a step
+    std::vector<Suspect> suspects;
+};
+
 }  // namespace
 
 struct ChatJudge::Impl {
@@ -45,30 +71,6 @@ struct ChatJudge::Impl {
     std::vector<JudgedDuel>* duels = nullptr;
     std::vector<ChatNote>* outside = nullptr;
 
-    // The duel being read, and what it needs until its replays start.
-    struct Work {
-        std::size_t index = 0;           // into duels
-        std::vector<ChatParty> people;   // in order of appearance, at most two
-        int requester = -1;              // index into people; -1 while unknown
-        int challengeLine = 0;
-        bool answered = false;
-        bool started = false;
-        bool unreadable = false;
-        std::string unreadableWhy;
-        std::vector<PostedValue> unnamedIds, unnamedSetIds;
-        std::map<int, std::size_t> pending;    // turn -> post index of a number posted early
-        std::vector<ReplayBattleLine> playedLines;
-        std::array<std::size_t, 2> cursor{};   // messages already given to a step
-        // Numbers set aside that their player did not correct at once (with
-        // a played number for the same turn before the other player posted
-        // one): where a log can first go wrong.
-        struct Suspect {
-            int line, turn, party;
-            bool correctable = true;
-            int later = 0;  // battle numbers posted since
-        };
-        std::vector<Suspect> suspects;
-    };
     std::optional<Work> cur;
 
     JudgedDuel& duel() const { return (*duels)[cur->index]; }
@@ -456,7 +458,7 @@ struct ChatJudge::Impl {
         }
         // The other player moving on ends the chance to correct a number;
         // without names, any number after the next one does.
-        for (Work::Suspect& x : cur->suspects)
+        for (Suspect& x : cur->suspects)
             x.correctable = x.correctable && (log->named ? x.party == k : ++x.later <= 1);
         const int turn = duel().sides[0]->turn();
         const int mover = actor();
@@ -535,7 +537,7 @@ struct ChatJudge::Impl {
         }
         d.played.push_back({turn, s, p.line, p.number, p.text});
         std::erase_if(cur->suspects,
-                      [&](const Work::Suspect& x) { return x.correctable && x.turn == turn && x.party == s; });
+                      [&](const Suspect& x) { return x.correctable && x.turn == turn && x.party == s; });
         cur->playedLines.push_back(b);
         ChatStep step;
         step.line = p.line;
@@ -664,7 +666,7 @@ struct ChatJudge::Impl {
             // where the log first went wrong.
             for (const ChatNote& n : d.notes) {
                 const bool suspect = std::any_of(cur->suspects.begin(), cur->suspects.end(),
-                                                 [&](const Work::Suspect& x) { return x.line == n.line; });
+                                                 [&](const Suspect& x) { return x.line == n.line; });
                 if (suspect && n.line < d.partsAt->line) {
                     d.partsAt = n;
                     break;
