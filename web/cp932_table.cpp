@@ -2,6 +2,7 @@
 // from the build machine's iconv (make_cp932_table.cpp), and the replacement
 // rules are those of data/cp932.cpp.
 #include "data/cp932.h"
+#include "web/code_point.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,18 +14,7 @@ namespace {
 
 constexpr std::uint16_t kNone = 0xFFFF;
 
-void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
+using web::appendUtf8;
 
 std::optional<std::string> decode(std::string_view in, bool strict) {
     std::string out;

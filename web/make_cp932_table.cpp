@@ -2,6 +2,8 @@
 // the page converts exactly as the game on this machine does.
 //
 //   kolmar-cp932-table OUT.inc
+#include "web/code_point.h"
+
 #include <iconv.h>
 
 #include <cstdint>
@@ -33,16 +35,7 @@ std::uint32_t decodeUtf8(const std::string& s) {
 
 std::string encodeUtf8(std::uint32_t cp) {
     std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    kolmar::web::appendUtf8(s, cp);
     return s;
 }
 

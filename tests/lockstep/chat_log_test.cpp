@@ -8,6 +8,8 @@
 #include "tools/sim/room_log.h"
 #include "tools/sim/simulator.h"
 
+#include "tests/lockstep/shipped_catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -18,16 +20,6 @@ namespace kolmar::tools {
 namespace {
 
 using Kind = ChatPost::Kind;
-
-const Catalogue& catalogue() {
-    static const Catalogue cat = [] {
-        Catalogue c;
-        std::string error;
-        if (!loadCatalogue(KOLMAR_RUNTIME_DIR, c, &error)) ADD_FAILURE() << error;
-        return c;
-    }();
-    return cat;
-}
 
 ChatLog read(const std::string& text) {
     ChatLog log;

@@ -8,6 +8,8 @@
 #include "tools/replay/replay_input.h"
 #include "tools/sim/simulator.h"
 
+#include "tests/lockstep/shipped_catalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,16 +20,6 @@ namespace kolmar::tools {
 namespace {
 
 using Entry = RecordingMessagePane::Entry;
-
-const Catalogue& catalogue() {
-    static const Catalogue cat = [] {
-        Catalogue c;
-        std::string error;
-        if (!loadCatalogue(KOLMAR_RUNTIME_DIR, c, &error)) ADD_FAILURE() << error;
-        return c;
-    }();
-    return cat;
-}
 
 TEST(Simulator, DuelsFromSeedsEndInLockStepAndRepeatExactly) {
     int judged = 0, wipedOut = 0;

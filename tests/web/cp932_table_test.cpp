@@ -2,35 +2,29 @@
 // the game's own (iconv): every byte and byte pair, every code point of the
 // BMP and broken input convert alike, replacements included.
 #include "data/cp932.h"
-
-// The table's functions under another namespace, beside the game's.
-#define kolmar kolmar_page
-#include "web/cp932_table.cpp"
-#undef kolmar
+#include "web/code_point.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <string_view>
+
+// web/cp932_table.cpp, built into this test with kolmar renamed, beside the
+// game's own functions.
+namespace kolmar_page {
+std::string toCp932(std::string_view utf8);
+std::string fromCp932(std::string_view cp932);
+std::optional<std::string> toCp932Strict(std::string_view utf8);
+std::optional<std::string> fromCp932Strict(std::string_view cp932);
+std::size_t cp932Length(std::string_view utf8);
+}  // namespace kolmar_page
 
 namespace {
 
 std::string utf8(std::uint32_t cp) {
     std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    kolmar::web::appendUtf8(s, cp);
     return s;
 }
 

@@ -250,11 +250,15 @@ struct ChatJudge::Impl {
             note(p, speakerName(p.speaker) + "は対戦者の二人ではありません。無視しました");
             return;
         }
-        PostedValue& id = cur->people[static_cast<std::size_t>(who)].id;
-        if (id.posted)
-            note(p, id.value == p.id ? lineRef(id.line) + "と同じ検証ＩＤの繰り返しです"
-                                     : lineRef(id.line) + "の検証ＩＤを、この新しいものに置き換えます（入力し直した後のＩＤ）");
-        id = v;
+        keepLast(cur->people[static_cast<std::size_t>(who)].id, p, "検証ＩＤ", "（入力し直した後のＩＤ）");
+    }
+
+    // The last one posted counts; the note says what it repeats or replaces.
+    void keepLast(PostedValue& slot, const ChatPost& p, const char* what, const char* why = "") {
+        if (slot.posted)
+            note(p, slot.value == p.id ? lineRef(slot.line) + "と同じ" + what + "の繰り返しです"
+                                       : lineRef(slot.line) + "の" + what + "を、この新しいものに置き換えます" + why);
+        slot = PostedValue{true, p.id, p.line, p.text};
     }
 
     void onSetId(const ChatPost& p) {
@@ -272,11 +276,7 @@ struct ChatJudge::Impl {
             note(p, speakerName(p.speaker) + "は対戦者の二人ではありません。無視しました");
             return;
         }
-        PostedValue& id = duel().parties[static_cast<std::size_t>(k)].setId;
-        if (id.posted)
-            note(p, id.value == p.id ? lineRef(id.line) + "と同じセットIDの繰り返しです"
-                                     : lineRef(id.line) + "のセットIDを、この新しいものに置き換えます");
-        id = v;
+        keepLast(duel().parties[static_cast<std::size_t>(k)].setId, p, "セットID");
         duel().lastLine = std::max(duel().lastLine, p.line);
     }
 
@@ -744,16 +744,6 @@ void writeNote(JsonWriter& w, const ChatNote& n) {
     w.endObject();
 }
 
-void writeUnit(JsonWriter& w, const tchar& u) {
-    w.key("name").value(u.name);
-    w.key("card").value(u.card);
-    w.key("element").value(u.element);
-    w.key("hp").value(u.hp);
-    w.key("mp").value(u.mp);
-    w.key("badStatus").value(u.badStatus);
-    w.key("goodStatus").value(u.goodStatus);
-}
-
 void writePosted(JsonWriter& w, const PostedValue& v) {
     if (!v.posted) {
         w.null();
@@ -773,7 +763,7 @@ void writeView(JsonWriter& w, const ProgramView& v) {
     w.key("units").beginArray();
     for (const auto& u : v.units) {
         w.beginObject();
-        writeUnit(w, u.unit);
+        writeUnitFields(w, u.unit);
         w.key("label").value(u.label);
         w.key("picture").value(u.picture);
         w.endObject();
@@ -853,7 +843,7 @@ std::string ChatJudge::json() const {
             w.key("units").beginArray();
             for (int u = 1; side && u <= 6; ++u) {
                 w.beginObject();
-                writeUnit(w, side->program().duel.unit(u));
+                writeUnitFields(w, side->program().duel.unit(u));
                 w.endObject();
             }
             w.endArray();

@@ -4,6 +4,7 @@
 #include "data/text_fold.h"
 #include "duel/battle/battle_number.h"
 #include "tools/replay/replay_input.h"
+#include "tools/replay/text_scan.h"
 #include "tools/replay/utf8.h"
 
 #include <limits>
@@ -12,21 +13,6 @@ namespace kolmar::tools {
 namespace {
 
 constexpr std::size_t kMaxNameCharacters = 32;
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool skipPrefix(std::string_view& s, std::string_view p) {
-    if (!s.starts_with(p)) return false;
-    s.remove_prefix(p.size());
-    return true;
-}
 
 // Players often quote what they paste.
 std::string_view unwrap(std::string_view s) {

@@ -90,6 +90,16 @@ std::string unitLine(const tchar& u) {
 
 }  // namespace
 
+void writeUnitFields(JsonWriter& w, const tchar& u) {
+    w.key("name").value(u.name);
+    w.key("card").value(u.card);
+    w.key("element").value(u.element);
+    w.key("hp").value(u.hp);
+    w.key("mp").value(u.mp);
+    w.key("badStatus").value(u.badStatus);
+    w.key("goodStatus").value(u.goodStatus);
+}
+
 Replay::Replay(const Catalogue& cat, std::uint64_t seed) : p_(std::make_unique<Program>(cat, seed)) {}
 
 bool Replay::refuse(int line, const std::string& why) {
@@ -244,15 +254,8 @@ std::string Replay::json() const {
     w.key("result").value(result());
     w.key("units").beginArray();
     for (int k = 1; k <= 6; ++k) {
-        const tchar& u = d.unit(k);
         w.beginObject();
-        w.key("name").value(u.name);
-        w.key("card").value(u.card);
-        w.key("element").value(u.element);
-        w.key("hp").value(u.hp);
-        w.key("mp").value(u.mp);
-        w.key("badStatus").value(u.badStatus);
-        w.key("goodStatus").value(u.goodStatus);
+        writeUnitFields(w, d.unit(k));
         w.endObject();
     }
     w.endArray();

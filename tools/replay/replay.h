@@ -4,6 +4,7 @@
 // through the choice of unit, target and skill (or the pass), the opponent's
 // through the number field and its checks.
 #include "data/catalogue.h"
+#include "tools/replay/json.h"
 #include "tools/replay/replay_input.h"
 #include "tools/sim/program.h"
 
@@ -15,6 +16,10 @@
 namespace kolmar::tools {
 
 inline constexpr std::uint64_t kDefaultReplaySeed = 1;
+
+// A unit's fields as the tools' JSON gives them (name, card, element, hp,
+// mp, badStatus, goodStatus), into the object being written.
+void writeUnitFields(JsonWriter& w, const tchar& u);
 
 class Replay {
 public:

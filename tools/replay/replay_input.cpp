@@ -2,27 +2,12 @@
 
 #include "data/text_fold.h"
 #include "duel/battle/battle_number.h"
+#include "tools/replay/text_scan.h"
 
 #include <cstdint>
 
 namespace kolmar::tools {
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-bool skipPrefix(std::string_view& s, std::string_view p) {
-    if (s.substr(0, p.size()) != p) return false;
-    s.remove_prefix(p.size());
-    return true;
-}
 
 // An optionally negative decimal of at most six digits.
 bool smallInteger(std::string_view s, int* out) {
