@@ -167,19 +167,23 @@ TEST(ChatJudge, AnEveningOfDuelsWithoutNamesOrChallengesIsStillRead) {
     ASSERT_EQ(judge.duels().size(), duels.size());
     EXPECT_EQ(judge.verdict(), "clean") << judge.text();
 
-    // The same room with the names and the request phrases cut away: the
-    // roles come from the verification IDs, the speakers from the turns.
-    std::vector<std::string> bare;
-    for (const std::string& line : linesOf(room)) {
-        const ChatLog one = read(line);
-        if (one.posts.empty() || one.posts[0].kind == Kind::Challenge || one.posts[0].kind == Kind::Answer) continue;
-        bare.push_back(one.posts[0].message);
+    // The same room without the names, and without the request phrases
+    // too: the roles come from the verification IDs, the speakers from the
+    // turns.
+    for (bool phrases : {true, false}) {
+        std::vector<std::string> bare;
+        for (const std::string& line : linesOf(room)) {
+            const ChatLog one = read(line);
+            if (one.posts.empty()) continue;
+            const bool phrase = one.posts[0].kind == Kind::Challenge || one.posts[0].kind == Kind::Answer;
+            if (!phrase || phrases) bare.push_back(one.posts[0].message);
+        }
+        ChatJudge blind(catalogue());
+        blind.judge(read(joined(bare)));
+        ASSERT_EQ(blind.duels().size(), duels.size()) << blind.text();
+        EXPECT_EQ(blind.verdict(), "clean") << phrases << "\n" << blind.text();
+        for (const JudgedDuel& d : blind.duels()) EXPECT_NE(d.rolesFrom.find("検証ＩＤ"), std::string::npos) << d.rolesFrom;
     }
-    ChatJudge blind(catalogue());
-    blind.judge(read(joined(bare)));
-    ASSERT_EQ(blind.duels().size(), duels.size()) << blind.text();
-    EXPECT_EQ(blind.verdict(), "clean") << blind.text();
-    for (const JudgedDuel& d : blind.duels()) EXPECT_NE(d.rolesFrom.find("検証ＩＤ"), std::string::npos) << d.rolesFrom;
 }
 
 // One simulated duel's room, and the posts of its lines.

@@ -130,9 +130,20 @@ struct ChatJudge::Impl {
             note(p, "対戦者が新しく申しこんだので、このデュエルはここで終わったものとします");
             closeDuel();
         }
+        if (!log->named) {
+            // Nobody is named: the challenge says a duel begins, not whose
+            // warrior number is whose (the IDs tell that).
+            if (cur && cur->challengeLine) {
+                note(p, "申しこみの繰り返しです");
+                return;
+            }
+            if (!cur) openDuel(p.line);
+            cur->challengeLine = p.line;
+            return;
+        }
         if (cur) {
             const int who = personOf(p.speaker);
-            if (cur->requester >= 0 && (who == cur->requester || !log->named)) {
+            if (cur->requester >= 0 && who == cur->requester) {
                 note(p, "申しこみの繰り返しです");
                 return;
             }
@@ -157,7 +168,7 @@ struct ChatJudge::Impl {
     }
 
     void onAnswer(const ChatPost& p) {
-        if (!cur || cur->started || cur->requester < 0) {
+        if (!cur || cur->started || !cur->challengeLine) {
             note(p, cur && cur->started ? "デュエルが始まった後の受諾です。無視しました" : "受ける申しこみがありません。無視しました");
             return;
         }
@@ -179,7 +190,7 @@ struct ChatJudge::Impl {
     }
 
     void onRefusal(const ChatPost& p) {
-        if (!cur || cur->started || cur->requester < 0 || cur->answered ||
+        if (!cur || cur->started || !cur->challengeLine || cur->answered ||
             (log->named && personOf(p.speaker) == cur->requester)) {
             note(p, "断る申しこみがありません。無視しました");
             return;
@@ -218,7 +229,7 @@ struct ChatJudge::Impl {
                 return;
             }
             who = addPerson(p.speaker);
-            if (log->named && cur->requester >= 0 && !cur->answered)
+            if (log->named && cur->challengeLine && !cur->answered)
                 note(p, speakerName(p.speaker) + "を受け側とします（受諾の言葉はありませんが、戦士ナンバーを出しています）");
         }
         ChatParty& person = cur->people[static_cast<std::size_t>(who)];
