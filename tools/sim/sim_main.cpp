@@ -178,18 +178,22 @@ int single(const Options& o, const Catalogue& cat) {
     return ok ? 0 : 1;
 }
 
-// Duels from seed S on, until N duels or T battle numbers, in one room's log.
+// Duels from seed S on in one room's log: N of them, or with --turns as many
+// as make exactly T battle numbers (a duel that would pass T is left out).
 int room(const Options& o, const Catalogue& cat) {
     std::vector<DuelSim::Posts> duels;
     std::uint64_t turns = 0;
     for (std::uint64_t seed = o.seed; o.turns ? turns < o.turns : duels.size() < o.duels; ++seed) {
+        if (seed - o.seed > 100000) usage("no duels make that many battle numbers");
         DuelSim sim(cat, seed);
         if (!sim.run()) {
             std::fputs(sim.report().c_str(), stderr);
             return 1;
         }
+        const std::uint64_t n = sim.posts().battle.size();
+        if (o.turns && turns + n > o.turns) continue;
         duels.push_back(sim.posts());
-        turns += duels.back().battle.size();
+        turns += n;
     }
     const std::string log = roomLog(duels, mixSeed(o.seed, 3));
     const std::string bytes = o.cp932 ? toCp932(log) : log;
