@@ -12,14 +12,15 @@ PACKAGES=(
   fonts-ipafont-gothic
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
-  emscripten node-acorn nodejs chromium
 )
+# Only the tests need these: the onlookers' page and the browser it is tested in.
+TEST_PACKAGES=(emscripten node-acorn nodejs chromium)
 BUILD_DIR=${KOLMAR_BUILD_DIR:-build}
 JOBS=${KOLMAR_JOBS:-$(nproc)}
 
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -37,12 +38,12 @@ build() {
 
 case "${1:-}" in
   play)
-    install_missing
+    install_missing "${PACKAGES[@]}"
     build
     exec "$BUILD_DIR/kolmar"
     ;;
   test)
-    install_missing
+    install_missing "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     build -DKOLMAR_BUILD_WEB=ON
     export QT_QPA_PLATFORM=offscreen SDL_AUDIODRIVER=dummy
     ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS"
