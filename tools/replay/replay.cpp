@@ -120,6 +120,7 @@ bool Replay::run(const ReplayInput& in) {
     for (int s = 0; s < kDeckSlots; ++s) my.deck[static_cast<std::size_t>(s)] = in.own.cards[static_cast<std::size_t>(s % 3)];
     my.icon_equip1 = in.own.icons[0];
     my.icon_equip2 = in.own.icons[1];
+    my.money = in.money;
     my.checksum = ComputeChecksum(my);
 
     prepareDuelRequest(d, in.role);

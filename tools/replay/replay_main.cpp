@@ -34,6 +34,7 @@ constexpr std::size_t kMaxInput = 1 << 20;  // a duel's chat fits a few hundred 
                  "  role 3|4            3: the replaying side requested the duel, 4: accepted it\n"
                  "  own C1 C2 C3 I1 I2  its warrior number (or as shown: 戦士No. 12 / 40 / 7 / 56 / -1)\n"
                  "  opponent ...        the opponent's warrior number\n"
+                 "  money N             optional: that player's money when the duel began (盗む shows it)\n"
                  "  24100               the battle numbers in the order played (or ターン1／ＢＮ：24100)\n",
                  why.c_str());
     std::exit(2);

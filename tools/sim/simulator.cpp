@@ -182,6 +182,7 @@ struct DuelSim::Impl {
     Hasher hash;
     std::array<std::vector<Entry>, 2> transcripts;
     std::array<std::string, 2> warrior;  // the warrior number each window showed
+    std::array<std::int32_t, 2> moneyAtStart{};  // each player's money when the duel began
     std::vector<std::string> typed;      // every battle number as its receiver typed it
     std::string lastNumber;              // the battle number in play, for reports
     std::string report;
@@ -323,6 +324,7 @@ struct DuelSim::Impl {
         o << "role " << role << "\n";
         o << "own " << warrior[static_cast<std::size_t>(self)] << "\n";
         o << "opponent " << warrior[static_cast<std::size_t>(1 - self)] << "\n";
+        o << "money " << moneyAtStart[static_cast<std::size_t>(self)] << "\n";
         for (const std::string& n : typed) o << n << "\n";
         return o.str();
     }
@@ -488,6 +490,7 @@ struct DuelSim::Impl {
                 return fail(seed, "the number entry did not open", "");
             warrior[static_cast<std::size_t>(i)] = p.view.text(Control::num_l2);
             countsBefore[static_cast<std::size_t>(i)] = p.my.card_count;
+            moneyAtStart[static_cast<std::size_t>(i)] = p.my.money;
         }
         typeWarrior(b, warrior[0]);
         typeWarrior(a, warrior[1]);
