@@ -65,6 +65,9 @@ TEST(Simulator, NamesTheSeedTurnAndNumberOfAPlantedDivergence) {
         {"icons",
          [](Program& a, Program& b) { b.duel.st.opponentIcons[0] = a.my.icon_equip1 == 7 ? 8 : 7; },
          "icons: requester"},
+        // Player data that only one program keeps: its bookkeeping tells.
+        {"money", [](Program&, Program& b) { b.my.money += 1; }, "the acceptor holds"},
+        {"icon stock", [](Program& a, Program&) { a.my.icon_count[7] += 1; }, "the requester's icon stock"},
         // The acceptor buries all the requester's targets: the number names a dead unit.
         {"dead target",
          [](Program& a, Program& b) {
