@@ -315,17 +315,17 @@ TEST(SpecialSkills, EatByDigit) {
         int digit;
         const char* first;
         const char* second;
-        int hp, bad, good;  // of the eater (10 HP before)
+        int hp, bad, good;  // the eater after (10 HP, <呪> and <盾> before)
         std::vector<Flash> flashes;
     };
     const Flash bite{4, FlashColour::Red};
     const EatCase cases[] = {
-        {0, "うまい！", "HPが 2回復した!!", 12, 0, 0, {bite, {1, FlashColour::Blue}}},
-        {1, "うまい！", "HPが 2回復した!!", 12, 0, 0, {bite, {1, FlashColour::Blue}}},
-        {2, "美味！", "<癒>状態になった！", 10, 0, status::kRegen, {bite, {1, FlashColour::White}}},
-        {3, "美味！", "<癒>状態になった！", 10, 0, status::kRegen, {bite, {1, FlashColour::White}}},
-        {4, "おいしい！", "<約>状態になった！", 10, 0, status::kPromise, {bite, {1, FlashColour::White}}},
-        {5, "おいしい！", "<約>状態になった！", 10, 0, status::kPromise, {bite, {1, FlashColour::White}}},
+        {0, "うまい！", "HPが 2回復した!!", 12, status::kCurse, status::kShield, {bite, {1, FlashColour::Blue}}},
+        {1, "うまい！", "HPが 2回復した!!", 12, status::kCurse, status::kShield, {bite, {1, FlashColour::Blue}}},
+        {2, "美味！", "<癒>状態になった！", 10, status::kCurse, status::kRegen, {bite, {1, FlashColour::White}}},
+        {3, "美味！", "<癒>状態になった！", 10, status::kCurse, status::kRegen, {bite, {1, FlashColour::White}}},
+        {4, "おいしい！", "<約>状態になった！", 10, status::kCurse, status::kPromise, {bite, {1, FlashColour::White}}},
+        {5, "おいしい！", "<約>状態になった！", 10, status::kCurse, status::kPromise, {bite, {1, FlashColour::White}}},
         {6, "まずい！", "<毒>状態になった！", 10, status::kPoison, status::kShield, {bite, {1, FlashColour::Red}}},
         {7, "もーたべらんなーい････ﾑﾆｬﾑﾆｬ", "<石>状態になった！", 10, status::kStone, status::kShield,
          {bite, {1, FlashColour::White}}},
@@ -338,14 +338,13 @@ TEST(SpecialSkills, EatByDigit) {
         tchar& eater = f.d.unit(1);
         eater.badStatus = status::kCurse;
         eater.goodStatus = status::kShield;
-        if (c.digit < 6) eater.badStatus = 0;  // the good statuses replace the shield only
         f.ownAction(1, 4, 83, c.digit);
         f.runSkill();
         EXPECT_EQ(f.lines(), (Lines{"＞食べる", "2ダメージ与えた!!", c.first, c.second})) << c.digit;
         EXPECT_EQ(f.d.unit(4).hp, 8) << c.digit;
         EXPECT_EQ(eater.hp, c.hp) << c.digit;
         EXPECT_EQ(eater.badStatus, c.bad) << c.digit;
-        EXPECT_EQ(eater.goodStatus, c.good == 0 ? status::kShield : c.good) << c.digit;
+        EXPECT_EQ(eater.goodStatus, c.good) << c.digit;
         EXPECT_EQ(f.view.flashes, c.flashes) << c.digit;
         EXPECT_EQ(f.sound.calls, (std::vector<std::pair<int, std::string>>{{0, "taberu.wav"}, {1, "e.wav"}}))
             << c.digit;
