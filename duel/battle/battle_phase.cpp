@@ -4,8 +4,8 @@
 #include "duel/battle/duel.h"
 #include "duel/battle/icons.h"
 #include "duel/battle/messages.h"
-#include "duel/battle/points.h"
 #include "duel/battle/skill_table.h"
+#include "duel/battle/skills/blocks.h"
 #include "duel/battle/skills/registry.h"
 #include "duel/battle/skills/skill_context.h"
 #include "duel/battle/turn_cycle.h"
@@ -28,13 +28,7 @@ struct RunningFlag {
 void passPhase(Duel& d) {
     const bool opponent = d.st.phase == phase::kOpponentTurn;
     showAndWait(d.pane, opponent ? "相手はパスしました" : "あなたはパスしました");
-    if (!d.defendingSideHas(icon::kPassTrap)) return;
-    showAndWait(d.pane, "<トラップ!!>");
-    for (int k : d.livingUnits(d.defendingSide())) {
-        d.flashUnit(k, FlashColour::Blue);
-        heal(d.unit(k), 1);
-        addAndWait(d.pane, "全員のHPが 1ずつ回復した！");
-    }
+    if (d.defendingSideHas(icon::kPassTrap)) defendersHealTrap(d);
 }
 
 }  // namespace

@@ -45,6 +45,13 @@ public:
     std::int32_t opponentIcon(int slot) const { return st.opponentIcons[static_cast<std::size_t>(slot)]; }
     std::int32_t icon(Side side, int slot) const { return side == Side::Own ? ownIcon(slot) : opponentIcon(slot); }
     void setIcon(Side side, int slot, std::int32_t icon);
+    // Empties the slot; an own icon goes back to the icon stock of tmy, an
+    // opponent's is only removed (the other program returns it to its own).
+    // Returns the icon that was there (-1 for none).
+    std::int32_t takeOffIcon(Side side, int slot);
+    // takeOffIcon with its sound and its message, which tells the opponent's
+    // loss ("相手のアイコン1を解除させた！") or the own ("アイコン1を解除させられた！").
+    std::int32_t releaseIcon(Side side, int slot);
 
     // The acting side follows the phase alone: the opponent while its battle
     // phase is resolved (phase 4), the local player at every other time.

@@ -10,6 +10,8 @@ inline constexpr int kStreak5 = 164;  // 鬱, after five losses in a row
 inline constexpr int kStreak10 = 171;  // 弱者, after ten
 // Cards without skills of their own: two drawn from the first 25 buttons.
 inline constexpr int kRandomSkillCards[] = {82, 90, 91, 105};
+// The rarity class 魔 of the dark cards セイントダンス strikes.
+inline constexpr int kDarkClass = 11;
 // Cards above this one offer no buttons of their own.
 inline constexpr int kLastCardWithSkills = 173;
 

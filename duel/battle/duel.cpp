@@ -1,6 +1,7 @@
 #include "duel/battle/duel.h"
 
 #include "duel/battle/icons.h"
+#include "duel/battle/messages.h"
 
 namespace kolmar {
 
@@ -36,6 +37,21 @@ void Battlefield::setIcon(Side side, int slot, std::int32_t icon) {
     } else {
         st.opponentIcons[static_cast<std::size_t>(slot)] = icon;
     }
+}
+
+std::int32_t Battlefield::takeOffIcon(Side side, int slot) {
+    const std::int32_t was = icon(side, slot);
+    setIcon(side, slot, icon::kNone);
+    if (side == Side::Own && was >= 0 && was < kSavedCounts) ++my.icon_count[static_cast<std::size_t>(was)];
+    return was;
+}
+
+std::int32_t Battlefield::releaseIcon(Side side, int slot) {
+    static const char* const made[] = {"相手のアイコン1を解除させた！", "相手のアイコン2を解除させた！"};
+    static const char* const suffered[] = {"アイコン1を解除させられた！", "アイコン2を解除させられた！"};
+    sound.PlayWaveCh0("icon.wav");
+    showAndWait(pane, (side == Side::Opponent ? made : suffered)[slot == 0 ? 0 : 1]);
+    return takeOffIcon(side, slot);
 }
 
 int Battlefield::sideCount(Side side, int iconNumber) const {

@@ -1,6 +1,7 @@
 #pragma once
 // The main window as the duel sees it: saving, the music switch, the one-shot
 // buttons of the START screen, and coming back after the duel.
+#include <functional>
 #include <string>
 
 namespace kolmar {
@@ -23,7 +24,10 @@ public:
 // For tests and tools: counts what was asked.
 class RecordingDuelHost final : public DuelHost {
 public:
-    void saveData() override { ++saves; }
+    void saveData() override {
+        ++saves;
+        if (onSave) onSave();
+    }
     bool bgmOn() const override { return bgm; }
     void setBgmOn(bool on) override { bgm = on; }
     void showShopButton() override { shopShown = true; }
@@ -32,6 +36,7 @@ public:
     void quitProgram() override { quit = true; }
 
     int saves = 0;
+    std::function<void()> onSave;  // sees each save as it happens
     bool bgm = true;
     bool shopShown = false;
     bool gouseiShown = false;

@@ -88,12 +88,8 @@ void DrawBattleMode(Duel& d) {
     d.sound.PlayWaveCh2("turn.wav");
     if (mode == battle_mode::kFair) {
         for (int s = 0; s < 2; ++s) {
-            const std::int32_t icon = d.ownIcon(s);
-            if (icon >= 0 && icon < kCatalogueSize) ++d.my.icon_count[static_cast<std::size_t>(icon)];
-        }
-        for (int s = 0; s < 2; ++s) {
-            d.setIcon(Side::Own, s, -1);
-            d.setIcon(Side::Opponent, s, -1);
+            d.takeOffIcon(Side::Own, s);
+            d.takeOffIcon(Side::Opponent, s);
         }
     }
     d.st.mode = mode;

@@ -33,14 +33,6 @@ bool isDarknessByName(const Duel& d, int icon) {
 }
 bool isDarkness(int n) { return n == icon::kDarkness1 || n == icon::kDarkness2; }
 
-// An own icon goes back to the collection; an opponent's is only removed.
-void takeOff(Duel& d, Side s, int slot) {
-    const int icon = d.icon(s, slot);
-    d.setIcon(s, slot, -1);
-    if (s == Side::Own && icon >= 0 && icon < kCatalogueSize)
-        ++d.my.icon_count[static_cast<std::size_t>(icon)];
-}
-
 int sumAll(const Duel& d) {
     int t = 0;
     for (int k = 1; k <= 6; ++k) t = wrapAdd(t, wrapAdd(d.unit(k).hp, d.unit(k).mp));
@@ -60,7 +52,7 @@ void lightAgainstDarkness(Duel& d) {
             if (!isDarknessByName(d, d.opponentIcon(slot))) continue;
             d.sound.PlayWaveCh0("icon.wav");
             showAndWait(d.pane, "ライトネスの力によって、相手のダークネスアイコン解除");
-            takeOff(d, Side::Opponent, slot);
+            d.takeOffIcon(Side::Opponent, slot);
         }
     }
     if (sideHasUnitNamed(d, Side::Opponent, "ライトネス")) {
@@ -70,7 +62,7 @@ void lightAgainstDarkness(Duel& d) {
             if (!isDarknessByName(d, d.ownIcon(slot))) continue;
             d.sound.PlayWaveCh0("icon.wav");
             showAndWait(d.pane, texts[slot]);
-            takeOff(d, Side::Own, slot);
+            d.takeOffIcon(Side::Own, slot);
         }
     }
 }
@@ -115,13 +107,8 @@ void antiDarkness(Duel& d) {
             }
         }
         if (!d.sideHas(owner, icon::kAntiDarkness)) continue;
-        static const char* const made[] = {"相手のアイコン1を解除させた！", "相手のアイコン2を解除させた！"};
-        static const char* const suffered[] = {"アイコン1を解除させられた！", "アイコン2を解除させられた！"};
         for (int o = 0; o < 2; ++o) {
-            if (!isDarkness(d.icon(other, o))) continue;
-            d.sound.PlayWaveCh0("icon.wav");
-            showAndWait(d.pane, owner == Side::Own ? made[o] : suffered[o]);
-            takeOff(d, other, o);
+            if (isDarkness(d.icon(other, o))) d.releaseIcon(other, o);
         }
     }
 }
@@ -130,29 +117,11 @@ void darkness(Duel& d) {
     // An icon taken off here still acts, so both programs reach the same
     // slots whichever side they call local.
     int r1 = -1, r2 = -1;
-    if (d.sideHas(Side::Own, icon::kDarkness1)) {
-        d.sound.PlayWaveCh0("icon.wav");
-        showAndWait(d.pane, "相手のアイコン1を解除させた！");
-        r1 = d.opponentIcon(0);
-        takeOff(d, Side::Opponent, 0);
-    }
-    if (d.sideHas(Side::Own, icon::kDarkness2)) {
-        d.sound.PlayWaveCh0("icon.wav");
-        showAndWait(d.pane, "相手のアイコン2を解除させた！");
-        r2 = d.opponentIcon(1);
-        takeOff(d, Side::Opponent, 1);
-    }
+    if (d.sideHas(Side::Own, icon::kDarkness1)) r1 = d.releaseIcon(Side::Opponent, 0);
+    if (d.sideHas(Side::Own, icon::kDarkness2)) r2 = d.releaseIcon(Side::Opponent, 1);
     auto opponentHad = [&](int icon) { return d.sideHas(Side::Opponent, icon) || r1 == icon || r2 == icon; };
-    if (opponentHad(icon::kDarkness1)) {
-        d.sound.PlayWaveCh0("icon.wav");
-        showAndWait(d.pane, "アイコン1を解除させられた！");
-        takeOff(d, Side::Own, 0);
-    }
-    if (opponentHad(icon::kDarkness2)) {
-        d.sound.PlayWaveCh0("icon.wav");
-        showAndWait(d.pane, "アイコン2を解除させられた！");
-        takeOff(d, Side::Own, 1);
-    }
+    if (opponentHad(icon::kDarkness1)) d.releaseIcon(Side::Own, 0);
+    if (opponentHad(icon::kDarkness2)) d.releaseIcon(Side::Own, 1);
 }
 
 // Tables A and B. One side's effects can reach the other side ("背水の陣"

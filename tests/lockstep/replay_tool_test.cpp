@@ -3,6 +3,7 @@
 // window would refuse stop it with exit status 2 and their line.
 #include "duel/battle/game_set.h"
 #include "tools/sim/room_log.h"
+#include "tools/replay/replay_input.h"
 #include "tools/sim/simulator.h"
 
 #include <QJsonArray>
@@ -158,6 +159,8 @@ TEST_F(ReplayTool, MalformedInputExitsWithTwoAndItsLine) {
         {"not a number", head + "24100\n2410O\n", 5},
         {"unknown item", head + "hello 1\n", 4},
         {"own after numbers", head + "24100\nown 1 2 3 -1 -1\n", 5},
+        {"negative money", head + "money -5\n", 4},
+        {"money twice", head + "money 5\nmoney 6\n", 5},
         {"garbage bytes", std::string("role 3\n\xff\xfe\x01\x80 own\n", 12), 2},
         {"number missing in a paste", head + "ターン1／ＢＮ：\n", 4},
     };
@@ -179,12 +182,18 @@ TEST_F(ReplayTool, ARefusedNumberExitsWithTwoAndTheStateReached) {
     std::istringstream chat(sim.chatLog(3));
     std::vector<std::string> lines;
     for (std::string l; std::getline(chat, l);) lines.push_back(l);
-    ASSERT_GE(lines.size(), 6u);
+    ReplayInput parsed;
+    std::string error;
+    ASSERT_TRUE(parseReplayInput(sim.chatLog(3), &parsed, &error)) << error;
+    ASSERT_GE(parsed.battles.size(), 3u);
+    const int header = parsed.battles[0].line - 1;  // the lines before the first number
 
-    // Line 6 becomes a number with target digit 0 (the receiver's unit -3);
-    // the game set is followed by one more number.
+    // The third number becomes one with target digit 0 (the receiver's unit
+    // -3); the game set is followed by one more number.
+    const int third = header + 3;
     std::string spoilt;
-    for (std::size_t i = 0; i < lines.size(); ++i) spoilt += (i == 5 ? std::string("10100") : lines[i]) + "\n";
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        spoilt += (static_cast<int>(i) + 1 == third ? std::string("10100") : lines[i]) + "\n";
     std::string after;
     for (const std::string& l : lines) after += l + "\n";
     after += "24100\n";
@@ -194,7 +203,7 @@ TEST_F(ReplayTool, ARefusedNumberExitsWithTwoAndTheStateReached) {
         int line;
         bool over;
     };
-    const Case cases[] = {{"target digit 0", spoilt, 6, false},
+    const Case cases[] = {{"target digit 0", spoilt, third, false},
                           {"after the game set", after, static_cast<int>(lines.size()) + 1, true}};
     for (const Case& c : cases) {
         const ToolRun r = replay(c.input);
@@ -202,7 +211,7 @@ TEST_F(ReplayTool, ARefusedNumberExitsWithTwoAndTheStateReached) {
         EXPECT_NE(r.err.find("line " + std::to_string(c.line) + ":"), std::string::npos) << c.why << "\n" << r.err;
         const QJsonObject j = r.json();
         EXPECT_EQ(j["error"].toObject()["line"].toInt(), c.line) << c.why;
-        EXPECT_EQ(j["battleNumbers"].toInt(), c.line - 4) << c.why;
+        EXPECT_EQ(j["battleNumbers"].toInt(), c.line - header - 1) << c.why;
         EXPECT_EQ(j["units"].toArray().size(), 6) << c.why;
         EXPECT_EQ(j["result"].toString() != QStringLiteral("ongoing"), c.over) << c.why;
         EXPECT_EQ(j["setId"].isNull(), !c.over) << c.why;

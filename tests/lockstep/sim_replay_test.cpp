@@ -57,6 +57,9 @@ TEST(Simulator, NamesTheSeedTurnAndNumberOfAPlantedDivergence) {
         {"icons",
          [](Program& a, Program& b) { b.duel.st.opponentIcons[0] = a.my.icon_equip1 == 7 ? 8 : 7; },
          "icons: requester"},
+        // Player data that only one program keeps: its bookkeeping tells.
+        {"money", [](Program&, Program& b) { b.my.money += 1; }, "the acceptor holds"},
+        {"icon stock", [](Program& a, Program&) { a.my.icon_count[7] += 1; }, "the requester's icon stock"},
         // The acceptor buries all the requester's targets: the number names a dead unit.
         {"dead target",
          [](Program& a, Program& b) {
@@ -181,12 +184,13 @@ TEST(Replay, StopsAtTheFirstNumberTheWindowWouldRefuse) {
         for (std::size_t pos = 0, end; (end = chat.find('\n', pos)) != std::string::npos; pos = end + 1)
             lines.push_back(chat.substr(pos, end - pos));
     }
-    ASSERT_GE(lines.size(), 5u);  // role, own, opponent, two numbers at least
     ReplayInput base;
     std::string error;
     ASSERT_TRUE(parseReplayInput(sim.chatLog(3), &base, &error)) << error;
+    ASSERT_GE(base.battles.size(), 2u);
     const std::string first = base.battles[0].number;
     const std::string second = base.battles[1].number;
+    const int firstLine = base.battles[0].line, secondLine = base.battles[1].line;
 
     struct Case {
         const char* why;
@@ -195,11 +199,11 @@ TEST(Replay, StopsAtTheFirstNumberTheWindowWouldRefuse) {
         const char* reason;
     };
     const Case cases[] = {
-        {"stale turn", 4, "ターン7／ＢＮ：" + first, "turn 7"},
-        {"fifth digit above 5", 4, first.substr(0, 4) + "6", "fifth digit"},
-        {"target digit 0", 5, second.substr(0, 1) + "0" + second.substr(2), "target"},
-        {"six digits", 4, first + "1", "five digits"},
-        {"negative", 4, "-" + first, "five digits"},
+        {"stale turn", firstLine, "ターン7／ＢＮ：" + first, "turn 7"},
+        {"fifth digit above 5", firstLine, first.substr(0, 4) + "6", "fifth digit"},
+        {"target digit 0", secondLine, second.substr(0, 1) + "0" + second.substr(2), "target"},
+        {"six digits", firstLine, first + "1", "five digits"},
+        {"negative", firstLine, "-" + first, "five digits"},
     };
     for (const Case& c : cases) {
         std::string text;

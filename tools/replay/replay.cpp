@@ -121,7 +121,8 @@ std::string Replay::result() const {
     return std::string(mutual ? "mutual-" : "") + (won ? "won" : "lost");
 }
 
-bool Replay::begin(int role, const PartyNumbers& own, const PartyNumbers& opponent, int line) {
+bool Replay::begin(int role, const PartyNumbers& own, const PartyNumbers& opponent, int line,
+                   std::int32_t money) {
     Program& p = *p_;
     Duel& d = p.duel;
     tmy& my = p.my;
@@ -130,6 +131,7 @@ bool Replay::begin(int role, const PartyNumbers& own, const PartyNumbers& oppone
     for (int s = 0; s < kDeckSlots; ++s) my.deck[static_cast<std::size_t>(s)] = own.cards[static_cast<std::size_t>(s % 3)];
     my.icon_equip1 = own.icons[0];
     my.icon_equip2 = own.icons[1];
+    my.money = money;
     my.checksum = ComputeChecksum(my);
 
     prepareDuelRequest(d, role);
@@ -178,7 +180,7 @@ bool Replay::ownTurn() const { return p_->duel.st.phase == phase::kChooseActor; 
 int Replay::turn() const { return p_->duel.st.turn; }
 
 bool Replay::run(const ReplayInput& in) {
-    if (!begin(in.role, in.own, in.opponent, in.opponentLine)) return false;
+    if (!begin(in.role, in.own, in.opponent, in.opponentLine, in.money)) return false;
     for (const ReplayBattleLine& b : in.battles) {
         if (!play(b)) return false;
     }

@@ -31,8 +31,9 @@ public:
     bool run(const ReplayInput& in);
 
     // The same in steps. begin: the warrior numbers, the IDs and the duel
-    // start; false when the duel did not start.
-    bool begin(int role, const PartyNumbers& own, const PartyNumbers& opponent, int line);
+    // start; false when the duel did not start. `money` is the player's
+    // money when the duel began (shown when money is stolen; 0 unknown).
+    bool begin(int role, const PartyNumbers& own, const PartyNumbers& opponent, int line, std::int32_t money = 0);
     // One battle number, the own or the opponent's as the turn says.
     bool play(const ReplayBattleLine& b);
     // On the opponent's turn: why the number field would refuse this number,

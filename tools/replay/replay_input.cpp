@@ -26,6 +26,18 @@ bool smallInteger(std::string_view s, int* out) {
     return true;
 }
 
+// A decimal of 0 to 999,999,999.
+bool amount(std::string_view s, std::int32_t* out) {
+    if (s.empty() || s.size() > 9) return false;
+    std::int32_t v = 0;
+    for (char c : s) {
+        if (!isDigit(c)) return false;
+        v = v * 10 + (c - '0');
+    }
+    *out = v;
+    return true;
+}
+
 // A piece of the input for a message: printable ASCII only, kept short.
 std::string quoted(std::string_view s) {
     bool plain = s.size() <= 20;
@@ -125,9 +137,12 @@ bool parseReplayInput(std::string_view text, ReplayInput* out, std::string* erro
 
         std::string_view rest;
         const std::string word = keyword(line, &rest);
-        if (word == "role" || word == "own" || word == "opponent") {
+        if (word == "role" || word == "own" || word == "opponent" || word == "money") {
             if (!in.battles.empty()) return fail(lineNo, "\"" + word + "\" after the first battle number");
-            int* seen = word == "role" ? &in.roleLine : word == "own" ? &in.ownLine : &in.opponentLine;
+            int* seen = word == "role"  ? &in.roleLine
+                        : word == "own" ? &in.ownLine
+                        : word == "money" ? &in.moneyLine
+                                          : &in.opponentLine;
             if (*seen) return fail(lineNo, "\"" + word + "\" given twice (first on line " + std::to_string(*seen) + ")");
             *seen = lineNo;
             if (word == "role") {
@@ -135,6 +150,8 @@ bool parseReplayInput(std::string_view text, ReplayInput* out, std::string* erro
                 if (!smallInteger(rest, &role) || (role != 3 && role != 4))
                     return fail(lineNo, "the role is 3 (requested the duel) or 4 (accepted it)");
                 in.role = role;
+            } else if (word == "money") {
+                if (!amount(rest, &in.money)) return fail(lineNo, "the money is a whole number of 0 to 999999999");
             } else {
                 std::string why;
                 if (!parseWarriorNumber(rest, word == "own" ? &in.own : &in.opponent, &why))

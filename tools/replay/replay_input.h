@@ -1,9 +1,10 @@
 #pragma once
 // What a player or onlooker copies out of the chat to check a duel: the
-// replaying side's role, both warrior numbers and the battle numbers in the
-// order they were played. Plain text, one item a line, '#' starts a comment.
+// replaying side's role, both warrior numbers (and, if known, the player's
+// money) and the battle numbers in the order they were played. Plain text, one item a line, '#' starts a comment.
 #include "duel/setup/verification.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,10 @@ struct ReplayInput {
     int role = 0;              // 3: requested the duel, 4: accepted it
     PartyNumbers own;          // the replaying side's warrior number
     PartyNumbers opponent;
-    int roleLine = 0, ownLine = 0, opponentLine = 0;
+    // The replaying player's money when the duel began; the duel shows it
+    // when money is stolen. The chat does not carry it: 0 unless given.
+    std::int32_t money = 0;
+    int roleLine = 0, ownLine = 0, opponentLine = 0, moneyLine = 0;
     std::vector<ReplayBattleLine> battles;
 };
 

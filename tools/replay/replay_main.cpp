@@ -42,6 +42,7 @@ constexpr std::size_t kMaxChatLog = 16 << 20;  // an evening's room, chatter and
                  "  role 3|4            3: the replaying side requested the duel, 4: accepted it\n"
                  "  own C1 C2 C3 I1 I2  its warrior number (or as shown: 戦士No. 12 / 40 / 7 / 56 / -1)\n"
                  "  opponent ...        the opponent's warrior number\n"
+                 "  money N             optional: that player's money when the duel began (盗む shows it)\n"
                  "  24100               the battle numbers in the order played (or ターン1／ＢＮ：24100)\n"
                  "--chat: FILE is a chat log as the room shows it ([21:03] name: text, name> text, ...),\n"
                  "  UTF-8 or CP932; --requester names the player who requested where the log lacks\n"

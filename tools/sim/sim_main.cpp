@@ -246,6 +246,15 @@ void printTable(const Totals& t, double seconds, const Options& o) {
     for (std::size_t i = 0; i < kSpiritTable.size(); ++i)
         std::printf("  %2zu %s%10llu\n", i + 1, padded(std::string(kSpiritTable[i].name), 24).c_str(),
                     static_cast<unsigned long long>(t.coverage.spirits[i]));
+    std::printf("\nplayer data (money and icon stock of each program, against its bookkeeping)\n");
+    const std::pair<const char*, std::uint64_t> data[] = {
+        {"money stolen (盗む)", t.coverage.moneyStolen},
+        {"steals guarded (icon 81)", t.coverage.moneyGuarded},
+        {"icons taken back (波動)", t.coverage.iconsReturned},
+        {"final saves checked", t.coverage.savesChecked},
+    };
+    for (const auto& [label, n] : data)
+        std::printf("  %s%10llu\n", padded(label, 27).c_str(), static_cast<unsigned long long>(n));
     std::printf("\nends of duel\n");
     for (const auto& [end, n] : t.coverage.ends)
         std::printf("  %s%10llu\n", padded(end, 27).c_str(), static_cast<unsigned long long>(n));

@@ -8,6 +8,8 @@
 #include "duel/battle/skills/tables.h"
 #include "duel/setup/duel_request.h"
 #include "duel/battle/game_set.h"
+#include "duel/battle/icons.h"
+#include "duel/battle/points.h"
 #include "duel/setup/party_draw.h"
 #include "duel/setup/start_tables.h"
 #include "duel/setup/verification.h"
@@ -26,6 +28,10 @@ void Coverage::merge(const Coverage& o) {
     for (const auto& [k, v] : o.ends) ends[k] += v;
     for (std::size_t i = 0; i < beings.size(); ++i) beings[i] += o.beings[i];
     for (std::size_t i = 0; i < spirits.size(); ++i) spirits[i] += o.spirits[i];
+    moneyStolen += o.moneyStolen;
+    moneyGuarded += o.moneyGuarded;
+    iconsReturned += o.iconsReturned;
+    savesChecked += o.savesChecked;
 }
 
 namespace {
@@ -35,6 +41,8 @@ using Entry = RecordingMessagePane::Entry;
 constexpr int kRequester = 3;
 constexpr int kAcceptor = 4;
 constexpr int kMaxBattlePhases = 40;  // a duel ends at the ninth turn start at the latest
+constexpr int kStealSkill = 3;        // 盗む
+constexpr int kSurgeSkill = 74;       // 波動
 
 // FNV-1a over lengths and bytes, so "ab"+"c" and "a"+"bc" differ.
 struct Hasher {
@@ -58,11 +66,18 @@ struct Snapshot {
     std::array<tchar, 7> units{};
     int phase = 0, turn = 0, mode = 0;
     std::array<int, 2> own{}, opponent{};
+    std::int32_t money = 0;  // the player's own data, not mirrored
+    std::array<std::int32_t, kCatalogueSize> stock{};
 };
 
-Snapshot snapshotOf(const Program& p) {
+// withData: also the player's money and icon stock (the upkeep marks).
+Snapshot snapshotOf(const Program& p, bool withData = false) {
     Snapshot s;
     s.taken = true;
+    if (withData) {
+        s.money = p.my.money;
+        s.stock = p.my.icon_count;
+    }
     s.units = p.duel.units;
     s.phase = p.duel.st.phase;
     s.turn = p.duel.st.turn;
@@ -165,6 +180,28 @@ std::string fullWidthDigits(const std::string& s) {
     return out;
 }
 
+// The decimal that ends just before `at` in `text` (-1 for none).
+std::int64_t numberBefore(const std::string& text, std::size_t at) {
+    std::size_t from = at;
+    while (from > 0 && text[from - 1] >= '0' && text[from - 1] <= '9') --from;
+    if (from == at || at - from > 12) return -1;
+    return std::stoll(text.substr(from, at - from));
+}
+// The decimal that starts at `at` (-1 for none).
+std::int64_t numberAt(const std::string& text, std::size_t at) {
+    std::size_t to = at;
+    while (to < text.size() && text[to] >= '0' && text[to] <= '9') ++to;
+    if (to == at || to - at > 12) return -1;
+    return std::stoll(text.substr(at, to - at));
+}
+
+// The money a line shows as the player's own, after "（所持金：" (-1 for none).
+constexpr std::string_view kMoneyShown = "（所持金：";
+std::int64_t moneyShown(const std::string& text) {
+    const std::size_t at = text.find(kMoneyShown);
+    return at == std::string::npos ? -1 : numberAt(text, at + kMoneyShown.size());
+}
+
 }  // namespace
 
 struct DuelSim::Impl {
@@ -182,6 +219,7 @@ struct DuelSim::Impl {
     Hasher hash;
     std::array<std::vector<Entry>, 2> transcripts;
     std::array<std::string, 2> warrior;  // the warrior number each window showed
+    std::array<std::int32_t, 2> moneyAtStart{};  // each player's money when the duel began
     std::vector<std::string> typed;      // every battle number as its receiver typed it
     std::vector<int> senders;            // who posted each: 0 the requester, 1 the acceptor
     std::array<std::string, 2> idShown, setIdShown;  // as each window showed them
@@ -193,6 +231,25 @@ struct DuelSim::Impl {
     std::array<Control, 2> lastHidden{Control::Count, Control::Count};
     bool watchUpkeep = false;
     std::array<std::array<std::int32_t, kCatalogueSize>, 2> countsBefore{};
+    // What each player's money and icon stock must be, from the duel start
+    // on: only 盗む and 波動 change them before the end of the duel.
+    struct Ledger {
+        std::int32_t money = 0;
+        std::array<std::int32_t, kCatalogueSize> stock{};
+    };
+    std::array<Ledger, 2> ledger;
+    // What the end of the duel said it gave: each sum with the money it left,
+    // and the consolation icon with its count.
+    struct Settlement {
+        bool read = false;
+        bool fallen = false;
+        std::vector<std::pair<std::int64_t, std::int64_t>> money;
+        std::string icon;
+        std::int64_t iconCount = -1;
+    };
+    std::array<Settlement, 2> settlement;
+    std::array<tmy, 2> lastSave;
+    std::array<int, 2> saves{};
 
     Program& of(int idx) { return idx == 0 ? *requester : *acceptor; }
     int pick(int n) { return players.below(n); }
@@ -325,6 +382,7 @@ struct DuelSim::Impl {
         o << "role " << role << "\n";
         o << "own " << warrior[static_cast<std::size_t>(self)] << "\n";
         o << "opponent " << warrior[static_cast<std::size_t>(1 - self)] << "\n";
+        o << "money " << moneyAtStart[static_cast<std::size_t>(self)] << "\n";
         for (const std::string& n : typed) o << n << "\n";
         return o.str();
     }
@@ -457,6 +515,10 @@ struct DuelSim::Impl {
     void watch(int idx) {
         Program& p = of(idx);
         const auto i = static_cast<std::size_t>(idx);
+        p.host.onSave = [this, i, &p] {
+            lastSave[i] = p.my;
+            ++saves[i];
+        };
         p.sound.onMusic = [this, i, &p](const std::string& name) {
             // The duel's music starts the duel start, right after the mode draw.
             if (!marks[i].taken && name.ends_with(".mid")) marks[i] = snapshotOf(p);
@@ -465,9 +527,132 @@ struct DuelSim::Impl {
             // The upkeep begins by hiding both frames in a row; nothing else does.
             if (watchUpkeep && !visible && c == Control::squea_l2 && lastHidden[i] == Control::squea_l &&
                 p.duel.battleRunning && !marks[i].taken)
-                marks[i] = snapshotOf(p);
+                marks[i] = snapshotOf(p, true);
             lastHidden[i] = visible ? Control::Count : c;
         };
+    }
+
+    static const char* who(std::size_t i) { return i == 0 ? "the requester" : "the acceptor"; }
+
+    // At the start of a battle phase's upkeep: each program holds the money
+    // and icon stock its bookkeeping says (盗む: the acting player gains the
+    // amount, the defending player loses it down to 0; 波動: the defending
+    // player's icons go back to its stock), and the steal shows its own money.
+    bool checkPlayerData(std::uint64_t seed, int xi, int skill, int digit, const std::array<int, 2>& defending) {
+        const auto x = static_cast<std::size_t>(xi), y = 1 - x;
+        bool stolen = false;
+        if (skill == kStealSkill) {
+            if (std::find(defending.begin(), defending.end(), icon::kProtector) != defending.end()) {
+                ++coverage.moneyGuarded;
+            } else {
+                const std::int32_t amount = digit / 2 + 1;
+                ledger[x].money = wrapAdd(ledger[x].money, amount);
+                ledger[y].money = clampAtZero(wrapSub(ledger[y].money, amount));
+                stolen = true;
+                ++coverage.moneyStolen;
+            }
+        }
+        if (skill == kSurgeSkill) {
+            for (int icon : defending) {
+                if (icon < 0 || icon >= kSavedCounts) continue;
+                ++ledger[y].stock[static_cast<std::size_t>(icon)];
+                ++coverage.iconsReturned;
+            }
+            const std::array<int, 2> empty{-1, -1};
+            if (marks[x].opponent != empty || marks[y].own != empty)
+                return fail(seed, "after 波動 a view of the defending side's slots still holds an icon", "");
+        }
+        for (std::size_t i = 0; i < 2; ++i) {
+            const Snapshot& m = marks[i];
+            if (m.money != ledger[i].money)
+                return fail(seed, std::string(who(i)) + " holds " + std::to_string(m.money) + "円 where its bookkeeping says " +
+                                      std::to_string(ledger[i].money) + "円", "");
+            if (m.stock != ledger[i].stock) {
+                std::ostringstream o;
+                for (int k = 0; k < kCatalogueSize; ++k) {
+                    const auto u = static_cast<std::size_t>(k);
+                    if (m.stock[u] != ledger[i].stock[u])
+                        o << "  icon " << k << ": " << m.stock[u] << " held, " << ledger[i].stock[u] << " booked\n";
+                }
+                return fail(seed, std::string(who(i)) + "'s icon stock differs from its bookkeeping", o.str());
+            }
+            if (!settings.keepLog) continue;
+            int told = 0;
+            for (const Entry& e : of(static_cast<int>(i)).pane.log) {
+                if (!e.text.starts_with("お金を") || moneyShown(e.text) < 0) continue;
+                ++told;
+                if (moneyShown(e.text) != m.money)
+                    return fail(seed, std::string(who(i)) + " showed \"" + e.text + "\" holding " + std::to_string(m.money) + "円", "");
+            }
+            if (told != (stolen ? 1 : 0))
+                return fail(seed, std::string(who(i)) + " told of " + std::to_string(told) + " steals", "");
+        }
+        return true;
+    }
+
+    // What the end of the duel told each player it gave (before the logs go).
+    void readSettlement() {
+        static constexpr std::string_view kGained = "円を入手した！";
+        static constexpr std::string_view kIconGained = "なんとアイコン【";
+        for (std::size_t i = 0; i < 2; ++i) {
+            Settlement& st = settlement[i];
+            const Program& p = of(static_cast<int>(i));
+            st = Settlement{};
+            st.read = settings.keepLog;
+            st.fallen = sideHpSum(p.duel, Side::Own) <= 0;
+            const auto& log = p.pane.log;
+            for (std::size_t e = 0; e < log.size(); ++e) {
+                const std::string& t = log[e].text;
+                if (const std::size_t at = t.find(kGained); at != std::string::npos)
+                    st.money.emplace_back(numberBefore(t, at), moneyShown(t));
+                if (t.starts_with(kIconGained)) {
+                    const std::size_t end = t.find("】");
+                    st.icon = t.substr(kIconGained.size(), end == std::string::npos ? 0 : end - kIconGained.size());
+                    for (std::size_t n = e + 1; n < log.size() && st.iconCount < 0; ++n) {
+                        if (log[n].text.starts_with("所持：")) st.iconCount = numberAt(log[n].text, std::string("所持：").size());
+                    }
+                }
+            }
+        }
+    }
+
+    // The last save of each program holds what its bookkeeping and the end
+    // of the duel add up to: the money after the steals, less the one the
+    // fallen pay, plus each sum it was told of; the icon stock after 波動,
+    // plus the consolation icon. (The slots are held against the partner's
+    // view above.)
+    bool checkSaves(std::uint64_t seed, const std::array<int, 2>& savesBefore) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            const std::string w = who(i);
+            if (saves[i] <= savesBefore[i]) return fail(seed, w + " did not save at the end of the duel", "");
+            const tmy& saved = lastSave[i];
+            const Settlement& st = settlement[i];
+            std::int64_t money = ledger[i].money;
+            if (st.fallen && money > 0) --money;
+            for (const auto& [gain, total] : st.money) {
+                if (gain < 0 || total != money + gain)
+                    return fail(seed, w + " told of " + std::to_string(gain) + "円 and " + std::to_string(total) +
+                                          "円 in hand, after " + std::to_string(money) + "円", "");
+                money = total;
+            }
+            if (st.read ? saved.money != money : saved.money < money)
+                return fail(seed, w + " saved " + std::to_string(saved.money) + "円 where its bookkeeping says " +
+                                      std::to_string(money) + "円", "");
+            int changed = 0;
+            for (int k = 0; k < kCatalogueSize; ++k) {
+                const auto u = static_cast<std::size_t>(k);
+                const std::int32_t got = saved.icon_count[u], booked = ledger[i].stock[u];
+                if (got == booked) continue;
+                ++changed;
+                const bool consolation = got == booked + 1 && (!st.read || (cat.icon(k).name == st.icon && got == st.iconCount));
+                if (!consolation)
+                    return fail(seed, w + " saved " + std::to_string(got) + " of icon " + std::to_string(k) +
+                                          " where its bookkeeping says " + std::to_string(booked), "");
+            }
+            if (changed > 1) return fail(seed, w + " saved " + std::to_string(changed) + " icons more than it booked", "");
+            ++coverage.savesChecked;
+        }
+        return true;
     }
 
     bool run(std::uint64_t seed) {
@@ -490,6 +675,7 @@ struct DuelSim::Impl {
                 return fail(seed, "the number entry did not open", "");
             warrior[static_cast<std::size_t>(i)] = p.view.text(Control::num_l2);
             countsBefore[static_cast<std::size_t>(i)] = p.my.card_count;
+            moneyAtStart[static_cast<std::size_t>(i)] = p.my.money;
         }
         typeWarrior(b, warrior[0]);
         typeWarrior(a, warrior[1]);
@@ -515,6 +701,7 @@ struct DuelSim::Impl {
         const std::string started = mirrorDifference(snapshotOf(a), snapshotOf(b), true);
         if (!started.empty() || !phasesFit(a.duel.st.phase, b.duel.st.phase))
             return fail(seed, "after the duel start", started);
+        for (std::size_t i = 0; i < 2; ++i) ledger[i] = {of(static_cast<int>(i)).my.money, of(static_cast<int>(i)).my.icon_count};
         ++coverage.modes[static_cast<std::size_t>(std::clamp(a.duel.st.mode, 0, 13))];
         countTransformations();
         foldBoth();
@@ -542,6 +729,7 @@ struct DuelSim::Impl {
             lastHidden = {Control::Count, Control::Count};
             watchUpkeep = true;
             const int turnBefore = x.duel.st.turn;
+            const int digit = x.duel.st.randomDigit;
             ba_bClick(x.duel);
             if (x.duel.st.phase == phase::kChooseSkill) return fail(seed, "the acting program ran no battle phase", "");
             if (pick(12) == 0) {
@@ -569,6 +757,12 @@ struct DuelSim::Impl {
             const std::string diff = mirrorDifference(snapshotOf(a), snapshotOf(b), !over);
             if (!diff.empty() || !phasesFit(a.duel.st.phase, b.duel.st.phase))
                 return fail(seed, "after the battle phase and the upkeep", diff);
+            if (marks[0].taken) {
+                if (!checkPlayerData(seed, xi, skill, digit, defending)) return false;
+            } else if (skill == kStealSkill || skill == kSurgeSkill) {
+                return fail(seed, "no upkeep after a skill that changes the player's data", "");
+            }
+            if (over) readSettlement();
             countTraps(fold(0), skill, defending);
             fold(1);
         }
@@ -588,6 +782,7 @@ struct DuelSim::Impl {
         a.view.setText(Control::kensyou_l2, copyId(shownB, "セットID："));
         b.view.setText(Control::kensyou_l2, copyId(shownA, "セットID："));
         const int duelsA = a.my.duels, duelsB = b.my.duels;
+        const std::array<int, 2> savesBefore = saves;
         input_bClick(a.duel);
         input_bClick(b.duel);
         if (!a.duel.newCardShown || !b.duel.newCardShown)
@@ -635,6 +830,7 @@ struct DuelSim::Impl {
                                           ", its partner saw " + std::to_string(seen), "");
             }
         }
+        if (!checkSaves(seed, savesBefore)) return false;
 
         std::string end = judged ? (mutual ? "judgement, then mutual wipe-out" : "judgement")
                                  : (mutual ? "mutual wipe-out" : "wipe-out");

@@ -26,6 +26,11 @@ struct Coverage {
     std::map<std::string, std::uint64_t> ends;     // how the duel ended
     std::array<std::uint64_t, 18> beings{};        // summoned, by the summon table's order
     std::array<std::uint64_t, 13> spirits{};       // spirits that acted, by the spirit table's order
+    // The player data battle phases change, checked in both programs.
+    std::uint64_t moneyStolen = 0;    // 盗む that moved money
+    std::uint64_t moneyGuarded = 0;   // 盗む stopped by icon 81
+    std::uint64_t iconsReturned = 0;  // icons 波動 took back into a stock
+    std::uint64_t savesChecked = 0;   // final saves held against the bookkeeping
     void merge(const Coverage& o);
 };
 

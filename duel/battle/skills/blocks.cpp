@@ -145,4 +145,23 @@ int landStrike(const SkillContext& s, int u, int d, int c, const Strike& k) {
     return d;
 }
 
+void defendersHealTrap(Battlefield& f) {
+    showAndWait(f.pane, "<トラップ!!>");
+    for (int k : f.livingUnits(f.defendingSide())) {
+        f.flashUnit(k, FlashColour::Blue);
+        heal(f.unit(k), 1);
+        addAndWait(f.pane, "全員のHPが 1ずつ回復した！");
+    }
+}
+
+tchar& reviveFromCard(const SkillContext& s, int k) {
+    tchar& u = s.f.unit(k);
+    s.f.flashUnit(k, FlashColour::White);
+    u.badStatus = status::kNoBad;
+    u.goodStatus = status::kNoGood;
+    s.f.sound.PlayWaveCh3("live.wav");
+    u.name = s.f.cat.card(u.card).name;
+    return u;
+}
+
 }  // namespace kolmar

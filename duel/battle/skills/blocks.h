@@ -83,4 +83,13 @@ struct Strike {
 // damage dealt.
 int landStrike(const SkillContext& s, int u, int d, int c, const Strike& k);
 
+// A trap that helps the defenders: "<トラップ!!>", then each living
+// defending unit gets 1 HP with its own message.
+void defendersHealTrap(Battlefield& f);
+
+// Dead unit k comes back under its card's catalogue name, both statuses
+// cleared, with the white flash and "live.wav" (ch 3). The caller gives the
+// HP and says what follows.
+tchar& reviveFromCard(const SkillContext& s, int k);
+
 }  // namespace kolmar
