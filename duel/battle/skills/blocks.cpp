@@ -115,6 +115,12 @@ bool halvingTrap(const SkillContext& s, int n) {
     return true;
 }
 
+void trapHealsTarget(const SkillContext& s) {
+    s.f.flashUnit(s.t, FlashColour::Blue);
+    heal(s.T(), 1);
+    addAndWait(s.f.pane, s.T().name + "のHP 1回復");
+}
+
 bool positionMiss(const SkillContext& s, int k, const MissDigits& digits) {
     if (!digits.misses(positionOf(k), s.digit)) return false;
     addAndWait(s.f.pane, "Miss....");

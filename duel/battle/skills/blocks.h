@@ -58,6 +58,8 @@ int counterattack(const SkillContext& s, int t, int c, unsigned mods);
 // If the defending side has trap icon n: A's HP is halved. Returns whether
 // it fired (some skills continue after it).
 bool halvingTrap(const SkillContext& s, int n);
+// What some traps give the target after they struck A: 1 HP back.
+void trapHealsTarget(const SkillContext& s);
 
 // True (after "Miss...." and a wait) when the random digit misses unit k.
 bool positionMiss(const SkillContext& s, int k, const MissDigits& digits);
