@@ -40,6 +40,14 @@ void mp(DuelFixture& f, int k, int mp, int element = kNone) {
 }
 
 TEST(Astrology, MpDamageOverflowCounterAndTraps) {
+    // A of aMp against 兵4 of no element with <雲>, icon 93 in both slots.
+    auto clouded = [](int aMp) {
+        return [aMp](DuelFixture& f) {
+            mp(f, 1, aMp);
+            f.d.unit(4).goodStatus = status::kCloud;
+            f.opponentIcons(93, 93);
+        };
+    };
     runCases(20, "＞占星術", {
         {"fire on water: one more", 4, 
          [](DuelFixture& f) {
@@ -47,19 +55,9 @@ TEST(Astrology, MpDamageOverflowCounterAndTraps) {
              mp(f, 4, 2, kWater);
          },
          10, 5, 4, 0, {"MPを8削った！", "6ダメージ与えた！", "反撃＞MPを2削られた！", "0ダメージ食らった！"}},
-        {"no element, <雲>, icon 93 in both slots: 1 + 3 + 2 + 2 less", 4,
-         [](DuelFixture& f) {
-             mp(f, 1, 12);
-             f.d.unit(4).goodStatus = status::kCloud;
-             f.opponentIcons(93, 93);
-         },
+        {"no element, <雲>, icon 93 in both slots: 1 + 3 + 2 + 2 less", 4, clouded(12),
          10, 10, 8, 0, {"MPを4削った！", "2ダメージ与えた！", "反撃＞MPを2削られた！", "0ダメージ食らった！"}},
-        {"the same from 5 MP: clamped at 0", 4,
-         [](DuelFixture& f) {
-             mp(f, 1, 5);
-             f.d.unit(4).goodStatus = status::kCloud;
-             f.opponentIcons(93, 93);
-         },
+        {"the same from 5 MP: clamped at 0", 4, clouded(5),
          10, 3, 10, 2, {"MPを0削った！", "0ダメージ与えた！", "反撃＞MPを2削られた！", "0ダメージ食らった！"}},
         {"the overflow takes the target below 0 HP", 4,
          [](DuelFixture& f) {

@@ -107,6 +107,16 @@ const std::vector<SpiritCase>& spiritCases() {
     const tchar a = hpMp(kStriker, 6, 2);  // after the strike
     auto element = [](int e) { return [e](DuelFixture& f) { f.d.unit(4).element = e; }; };
     auto bad = [](int b) { return [b](tchar& u) { u.badStatus = b; }; };
+    auto good = [](const tchar& u, int g) { return with(u, [g](tchar& x) { x.goodStatus = g; }); };
+    auto statuses = [](int aBad, int aGood, int tBad, int tGood) {
+        return [=](DuelFixture& f) {
+            f.d.unit(1).badStatus = aBad;
+            f.d.unit(1).goodStatus = aGood;
+            f.d.unit(4).badStatus = tBad;
+            f.d.unit(4).goodStatus = tGood;
+        };
+    };
+    const Lines monoLines{"精霊効果＞相手の有効ステータスと、自分のバッドステータスを交換", "都合よくステータスが入れ替わった！"};
     static const std::vector<SpiritCase> cases{
         {"アポロン on no element: 1", 154, -1, nullptr, a, hpMp(kStruck, 14, 4),
          {"精霊効果＞火属性追加攻撃", "兵4に 1ダメージ！"}, {tWhite, tRed}, {maken, ken2}},
@@ -159,32 +169,14 @@ const std::vector<SpiritCase>& spiritCases() {
         {"メディア", 165, -1, nullptr, a, with(hpMp(kStruck, 15, 4), bad(status::kConfusion)),
          {"精霊効果＞<混乱>化", "心がおかしくなった！"}, {tWhite}, {maken, {3, "cat.wav"}}},
         {"モノ: A's bad status to the target, the target's good status to A", 163, -1,
-         [](DuelFixture& f) {
-             f.d.unit(1).badStatus = status::kCurse;
-             f.d.unit(1).goodStatus = status::kRegen;
-             f.d.unit(4).badStatus = status::kPoison;
-             f.d.unit(4).goodStatus = status::kStrong;
-         },
-         with(a, [](tchar& u) { u.goodStatus = status::kStrong; }),
-         with(hpMp(kStruck, 15, 4), bad(status::kCurse)),
-         {"精霊効果＞相手の有効ステータスと、自分のバッドステータスを交換", "都合よくステータスが入れ替わった！"},
-         {tWhite, aWhite}, {maken, {3, "e.wav"}}},
+         statuses(status::kCurse, status::kRegen, status::kPoison, status::kStrong), good(a, status::kStrong),
+         with(hpMp(kStruck, 15, 4), bad(status::kCurse)), monoLines, {tWhite, aWhite}, {maken, {3, "e.wav"}}},
         {"モノ: A without a bad status clears the target's", 163, -1,
-         [](DuelFixture& f) {
-             f.d.unit(4).badStatus = status::kPoison;
-             f.d.unit(4).goodStatus = status::kStrong;
-         },
-         with(a, [](tchar& u) { u.goodStatus = status::kStrong; }), hpMp(kStruck, 15, 4),
-         {"精霊効果＞相手の有効ステータスと、自分のバッドステータスを交換", "都合よくステータスが入れ替わった！"},
+         statuses(0, 0, status::kPoison, status::kStrong), good(a, status::kStrong), hpMp(kStruck, 15, 4), monoLines,
          {tWhite, aWhite}, {maken, {3, "e.wav"}}},
         {"モノ: a target without a good status clears A's", 163, -1,
-         [](DuelFixture& f) {
-             f.d.unit(1).badStatus = status::kCurse;
-             f.d.unit(1).goodStatus = status::kRegen;
-         },
-         a, with(hpMp(kStruck, 15, 4), bad(status::kCurse)),
-         {"精霊効果＞相手の有効ステータスと、自分のバッドステータスを交換", "都合よくステータスが入れ替わった！"},
-         {tWhite, aWhite}, {maken, {3, "e.wav"}}},
+         statuses(status::kCurse, status::kRegen, 0, 0), a, with(hpMp(kStruck, 15, 4), bad(status::kCurse)),
+         monoLines, {tWhite, aWhite}, {maken, {3, "e.wav"}}},
         {"インプ: 吸血 after its title", 166, -1, nullptr, hpMp(kStriker, 0, 0), hpMp(kStruck, 13, 4),
          {"精霊効果＞吸血同時発動", "MPを2使って、HPを2吸い取った！", "反撃＞ 15ダメージ食らった！"},
          {tRed, {1, FlashColour::Red}}, {maken, {3, "blood.wav"}, {3, "punch.wav"}}},

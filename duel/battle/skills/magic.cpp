@@ -9,7 +9,6 @@
 #include "duel/battle/points.h"
 #include "duel/battle/skills/blocks.h"
 #include "duel/battle/skills/families.h"
-#include "duel/battle/unit_pictures.h"
 
 #include <string>
 
@@ -98,22 +97,12 @@ void redWind(const SkillContext& s) {
 // The variant of 吸血 that a ｳﾞｧﾝﾊﾟｲｱ bites on some digits: the target
 // becomes one.
 void vampireBlood(const SkillContext& s) {
-    Battlefield& f = s.f;
-    showAndWait(f.pane, "＞ヴァンパイアブロッド");
-    f.flashUnit(s.t, FlashColour::Fuchsia);
-    f.sound.PlayWaveCh3("blood.wav");
-    if (f.defendingSideHas(icon::kProtector)) {
-        addAndWait(f.pane, "....無効化された");
-        return;
-    }
-    tchar& T = s.T();
-    const std::string former = T.name;
-    T.name = "ｳﾞｧﾝﾊﾟｲｱ";
-    T.card = card::kVampire;
-    showCardPicture(f, s.t);
-    addAndWait(f.pane, "なんと、" + former + "をｳﾞｧﾝﾊﾟｲｱにしてしまった!!");
-    addAndWait(f.pane, "1ダメージ与えた!!");
-    hurt(T, 1);
+    showAndWait(s.f.pane, "＞ヴァンパイアブロッド");
+    const auto former = turnTarget(s, FlashColour::Fuchsia, "ｳﾞｧﾝﾊﾟｲｱ", card::kVampire);
+    if (!former) return;
+    addAndWait(s.f.pane, "なんと、" + *former + "をｳﾞｧﾝﾊﾟｲｱにしてしまった!!");
+    addAndWait(s.f.pane, "1ダメージ与えた!!");
+    hurt(s.T(), 1);
 }
 
 // 40 吸血
