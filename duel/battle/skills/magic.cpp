@@ -17,7 +17,7 @@ namespace {
 
 enum class HpClamp { No, Yes };
 
-// m off unit u's MP and the overflow off its HP, with what it cost u.
+// m off unit u's MP, what the MP cannot take off its HP; both are told.
 void mpStrike(const SkillContext& s, int u, int m, HpClamp clamp) {
     tchar& U = s.f.unit(u);
     const int overflow = mpDamageWithOverflow(U, m);
