@@ -107,19 +107,13 @@ void necromancy(const SkillContext& s) {
 // The trap icons of the defending side after a plain でこぴん.
 void dekopinTraps(const SkillContext& s) {
     Battlefield& f = s.f;
-    if (halvingTrap(s, icon::kDekopinTrap)) {
-        f.flashUnit(s.t, FlashColour::Blue);
-        heal(s.T(), 1);
-        addAndWait(f.pane, s.T().name + "のHP 1回復");
-    }
+    if (halvingTrap(s, icon::kDekopinTrap)) trapHealsTarget(s);
     if (f.defendingSideHas(icon::kCockatriceTrap) && positionOf(s.t) == 1) {
         f.flashUnit(s.a, FlashColour::Purple);
         showAndWait(f.pane, "<トラップ!!>");
         s.A().badStatus = status::kStone;
         addAndWait(f.pane, s.A().name + "は石化してしまった!!");
-        f.flashUnit(s.t, FlashColour::Blue);
-        heal(s.T(), 1);
-        addAndWait(f.pane, s.T().name + "のHP 1回復");
+        trapHealsTarget(s);
     }
 }
 

@@ -141,13 +141,8 @@ void magicSword(const SkillContext& s) {
     f.sound.PlayWaveCh3("ken.wav");
     f.flashUnit(s.t, FlashColour::Red);
     const int c = clampAtZero(wrapSub(T.hp, 1));
-    int d = clampAtZero(wrapSub(A.hp, 1));
-    d = clampAtZero(hitModifiers(s, s.t, d));
-    d = physicalGuards(s, s.t, d, kAllGuards);
-    dealDamage(T, d);
-    reportDamage(f.pane, d);
-    frozenShatter(s, s.t);
-    counterattack(s, s.t, c, kAllCounterMods);
+    const int d = clampAtZero(wrapSub(A.hp, 1));
+    landStrike(s, s.t, d, c, {.guards = kAllGuards, .shatter = true, .counterMods = kAllCounterMods});
 
     // The spirits act on the target also when the strike has just killed it.
     for (const SpiritRow& row : kSpiritTable) {
