@@ -16,7 +16,7 @@ namespace {
 
 // Buttons whose skill is not written yet.
 const std::set<int> kNotYetWritten = {
-    20, 23, 40, 50, 52, 54,
+    23,
 };
 
 TEST(SkillRegistry, RowsAreSortedUniqueAndEachIsASkillButton) {

@@ -158,6 +158,7 @@ std::vector<int> trapsOfSkill(int skill) {
         case 40: return {73};
         case 50: return {71};
         case 52: return {85};
+        case 54: return {70, 73, 84};  // through ほしくず and インプ
         case 72: return {76};
         case 80: return {75};
         case 90: return {86};

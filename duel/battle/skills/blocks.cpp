@@ -3,6 +3,7 @@
 #include "duel/battle/icons.h"
 #include "duel/battle/messages.h"
 #include "duel/battle/points.h"
+#include "duel/battle/unit_pictures.h"
 
 namespace kolmar {
 
@@ -113,6 +114,29 @@ bool halvingTrap(const SkillContext& s, int n) {
     A.hp = A.hp / 2;
     addAndWait(s.f.pane, A.name + "のHPが半減した!!");
     return true;
+}
+
+void trapHealsTarget(const SkillContext& s) {
+    s.f.flashUnit(s.t, FlashColour::Blue);
+    heal(s.T(), 1);
+    addAndWait(s.f.pane, s.T().name + "のHP 1回復");
+}
+
+std::optional<std::string> turnTarget(const SkillContext& s, FlashColour flash, std::string_view name, int card) {
+    Battlefield& f = s.f;
+    f.flashUnit(s.t, flash);
+    f.sound.PlayWaveCh3("blood.wav");
+    if (f.defendingSideHas(icon::kProtector)) {
+        addAndWait(f.pane, "....無効化された");
+        return std::nullopt;
+    }
+    tchar& T = s.T();
+    std::string former = T.name;
+    T.name = std::string(name);
+    T.card = card;
+    // The picture follows the card, as it does for every unit.
+    showCardPicture(f, s.t);
+    return former;
 }
 
 bool positionMiss(const SkillContext& s, int k, const MissDigits& digits) {

@@ -7,6 +7,9 @@
 #include "duel/battle/skills/tables.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace kolmar {
 
@@ -58,6 +61,14 @@ int counterattack(const SkillContext& s, int t, int c, unsigned mods);
 // If the defending side has trap icon n: A's HP is halved. Returns whether
 // it fired (some skills continue after it).
 bool halvingTrap(const SkillContext& s, int n);
+// What some traps give the target after they struck A: 1 HP back.
+void trapHealsTarget(const SkillContext& s);
+
+// Flashes the target, plays blood.wav and, unless icon 81 guards the
+// defending side ("....無効化された"), turns the target into another card
+// and name, keeping its element, statuses, HP and MP. Returns the former
+// name when it did.
+std::optional<std::string> turnTarget(const SkillContext& s, FlashColour flash, std::string_view name, int card);
 
 // True (after "Miss...." and a wait) when the random digit misses unit k.
 bool positionMiss(const SkillContext& s, int k, const MissDigits& digits);

@@ -1,9 +1,195 @@
-// MP attacks and drains.
+// MP attacks and drains: A's MP against the target's MP (what the MP cannot
+// take comes off the HP), answered through A's MP; HP drained; the dragon's
+// revenge for the HP A has lost.
+#include "duel/battle/skills/magic.h"
+
+#include "duel/battle/cards.h"
+#include "duel/battle/icons.h"
+#include "duel/battle/messages.h"
+#include "duel/battle/points.h"
+#include "duel/battle/skills/blocks.h"
 #include "duel/battle/skills/families.h"
 
-namespace kolmar {
+#include <string>
 
-// None of this family's skills is written yet.
-std::span<const SkillRow> magicSkills() { return {}; }
+namespace kolmar {
+namespace {
+
+enum class HpClamp { No, Yes };
+
+// m off unit u's MP, what the MP cannot take off its HP; both are told.
+void mpStrike(const SkillContext& s, int u, int m, HpClamp clamp) {
+    tchar& U = s.f.unit(u);
+    const int overflow = mpDamageWithOverflow(U, m);
+    if (clamp == HpClamp::Yes) U.hp = clampAtZero(U.hp);
+    s.f.sound.PlayWaveCh3("magic.wav");
+    showAndWait(s.f.pane, "MPを" + std::to_string(m) + "削った！");
+    reportDamage(s.f.pane, overflow);
+}
+
+// The struck unit u answers through A's MP with c, one more per defending
+// slot with icon 5 when u has no element; A's HP takes the overflow,
+// clamped. Returns the counter value.
+int mpCounter(const SkillContext& s, int u, int c, const std::string& prefix) {
+    tchar& A = s.A();
+    s.f.flashUnit(s.a, FlashColour::Yellow);
+    if (s.f.unit(u).element == kNone) raise(c, s.f.defendingSideCount(icon::kCounterEye));
+    const int overflow = mpDamageWithOverflow(A, c);
+    A.hp = clampAtZero(A.hp);
+    s.f.sound.PlayWaveCh3("magic.wav");
+    addAndWait(s.f.pane, prefix + std::to_string(c) + "削られた！");
+    addAndWait(s.f.pane, std::to_string(overflow) + "ダメージ食らった！");
+    return c;
+}
+
+// A trap that guards the defending side's middle unit: A takes x, unclamped
+// until the death check.
+void middleTrap(const SkillContext& s, int trap, int x) {
+    if (!s.f.defendingSideHas(trap) || positionOf(s.t) != 2) return;
+    s.f.flashUnit(s.a, FlashColour::Purple);
+    showAndWait(s.f.pane, "<トラップ!!>");
+    hurt(s.A(), x);
+    addAndWait(s.f.pane, s.A().name + "は" + std::to_string(x) + "のダメージを食らった!!");
+}
+
+// 20 占星術
+void astrology(const SkillContext& s) {
+    showAndWait(s.f.pane, "＞占星術");
+    astrologyAfterTitle(s);
+}
+
+// The variant of 赤い風 that a 死霊 blows on some digits.
+void bewitchingWind(const SkillContext& s) {
+    Battlefield& f = s.f;
+    tchar& A = s.A();
+    showAndWait(f.pane, "＞妖艶な風");
+    for (int u : f.livingUnits(s.defending)) {
+        tchar& U = f.unit(u);
+        f.flashUnit(u, FlashColour::Fuchsia);
+        const int c = U.hp / 2;
+        const int d = A.mp / 2;
+        f.sound.PlayWaveCh3("blood.wav");
+        dealDamage(U, d);
+        heal(A, d);
+        addAndWait(f.pane, "HPを" + std::to_string(d) + "吸い取った！");
+        counterattack(s, u, c, 0);
+    }
+}
+
+// 50 赤い風
+void redWind(const SkillContext& s) {
+    if (s.A().name == "死霊" && s.digitIn({5, 6, 8})) {
+        bewitchingWind(s);
+        return;
+    }
+    Battlefield& f = s.f;
+    showAndWait(f.pane, "＞赤い風");
+    for (int u : f.livingUnits(s.defending)) {
+        f.flashUnit(u, FlashColour::Yellow);
+        const int c = f.unit(u).mp / 2;
+        const int m = magicModifiers(s, u, s.A().mp / 2 + 1);
+        mpStrike(s, u, m, HpClamp::Yes);
+        mpCounter(s, u, c, "反撃＞ MPを");
+    }
+    halvingTrap(s, icon::kRedWindTrap);
+}
+
+// The variant of 吸血 that a ｳﾞｧﾝﾊﾟｲｱ bites on some digits: the target
+// becomes one.
+void vampireBlood(const SkillContext& s) {
+    showAndWait(s.f.pane, "＞ヴァンパイアブロッド");
+    const auto former = turnTarget(s, FlashColour::Fuchsia, "ｳﾞｧﾝﾊﾟｲｱ", card::kVampire);
+    if (!former) return;
+    addAndWait(s.f.pane, "なんと、" + *former + "をｳﾞｧﾝﾊﾟｲｱにしてしまった!!");
+    addAndWait(s.f.pane, "1ダメージ与えた!!");
+    hurt(s.T(), 1);
+}
+
+// 40 吸血
+void drain(const SkillContext& s) {
+    if (s.A().name == "ｳﾞｧﾝﾊﾟｲｱ" && s.digitIn({1, 2, 3, 5})) {
+        vampireBlood(s);
+        return;
+    }
+    showAndWait(s.f.pane, "＞吸血");
+    drainAfterTitle(s);
+}
+
+// 52 龍言語魔法
+void dragonTongue(const SkillContext& s) {
+    Battlefield& f = s.f;
+    tchar& A = s.A();
+    tchar& T = s.T();
+    showAndWait(f.pane, "＞龍言語魔法");
+    if (T.name == "ﾄﾞﾗｺﾞﾝﾊﾞｽﾀｰ") {
+        addAndWait(f.pane, "無効....");
+        return;
+    }
+    f.flashUnit(s.a, FlashColour::White);
+    f.flashUnit(s.t, FlashColour::White);
+    f.sound.PlayWaveCh3("ryu.wav");
+    // The HP A has lost since it came from its card.
+    const int d = clampAtZero(wrapSub(f.cat.card(A.card).hp, A.hp));
+    dealDamage(T, d);
+    addAndWait(f.pane, A.name + "のダメージ分" + std::to_string(d) + "を与えた！");
+    middleTrap(s, icon::kDragonTrap, d);
+    if (f.actingSideHas(icon::kDragonWrath)) {
+        f.flashUnit(s.a, FlashColour::White);
+        dealDamage(T, d);
+        addAndWait(f.pane, "追加ダメージ " + std::to_string(d) + "を与えた！");
+        middleTrap(s, icon::kDragonTrap, d);
+    }
+}
+
+constexpr SkillRow kRows[] = {
+    {20, "占星術", astrology},
+    {40, "吸血", drain},
+    {50, "赤い風", redWind},
+    {52, "龍言語魔法", dragonTongue},
+};
+
+}  // namespace
+
+void astrologyAfterTitle(const SkillContext& s) {
+    s.f.flashUnit(s.t, FlashColour::Yellow);
+    const int c = s.T().mp;
+    const int m = magicModifiers(s, s.t, s.A().mp);
+    mpStrike(s, s.t, m, HpClamp::No);
+    const int counter = mpCounter(s, s.t, c, "反撃＞MPを");
+    halvingTrap(s, icon::kAstrologyTrap);
+    middleTrap(s, icon::kMagicTrap, counter);
+}
+
+void drainAfterTitle(const SkillContext& s) {
+    Battlefield& f = s.f;
+    if (f.defendingSideHas(icon::kGarlic)) {
+        addAndWait(f.pane, "無効化した....");
+        return;
+    }
+    tchar& A = s.A();
+    tchar& T = s.T();
+    f.flashUnit(s.t, FlashColour::Red);
+    f.sound.PlayWaveCh3("blood.wav");
+    const int m = A.mp;
+    A.mp = 0;
+    const int c = T.hp;
+    int d = m;
+    if (elementBeats(A.element, T.element)) raise(d, 1);
+    if (sharesElement(A.element, T.element)) lower(d, 1);
+    d = clampAtZero(d);
+    if (isAmong(T.name, kDrainImmune)) {
+        addAndWait(f.pane, "無効化した....");
+        d = 0;
+    }
+    dealDamage(T, d);
+    heal(A, d);
+    addAndWait(f.pane, "MPを" + std::to_string(m) + "使って、HPを" + std::to_string(d) + "吸い取った！");
+    // After spirits of 魔剣 the target's HP may be below 0: a counter below
+    // 0 would heal A, so it is clamped like every other.
+    counterattack(s, s.t, c, kIcon4Bonus | kClampCounter);
+    if (halvingTrap(s, icon::kVampireTrap)) trapHealsTarget(s);
+}
+
+std::span<const SkillRow> magicSkills() { return kRows; }
 
 }  // namespace kolmar

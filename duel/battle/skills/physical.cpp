@@ -96,41 +96,24 @@ void strongStrike(const SkillContext& s, const VariantRow& v) {
 }
 
 void necromancy(const SkillContext& s) {
-    Battlefield& f = s.f;
-    showAndWait(f.pane, "＞ネクロマンス");
-    f.flashUnit(s.t, FlashColour::Black);
-    f.sound.PlayWaveCh3("blood.wav");
-    if (f.defendingSideHas(icon::kProtector)) {
-        addAndWait(f.pane, "....無効化された");
-        return;
-    }
-    tchar& T = s.T();
-    const std::string former = T.name;
-    T.name = "ゾンビ";
-    T.card = card::kZombie;
-    T.hp = 1;
-    T.mp = 1;
-    // The picture follows the card, as it does for every unit.
-    showCardPicture(f, s.t);
-    addAndWait(f.pane, "なんと、" + former + "をゾンビにしてしまった!!");
+    showAndWait(s.f.pane, "＞ネクロマンス");
+    const auto former = turnTarget(s, FlashColour::Black, "ゾンビ", card::kZombie);
+    if (!former) return;
+    s.T().hp = 1;
+    s.T().mp = 1;
+    addAndWait(s.f.pane, "なんと、" + *former + "をゾンビにしてしまった!!");
 }
 
 // The trap icons of the defending side after a plain でこぴん.
 void dekopinTraps(const SkillContext& s) {
     Battlefield& f = s.f;
-    if (halvingTrap(s, icon::kDekopinTrap)) {
-        f.flashUnit(s.t, FlashColour::Blue);
-        heal(s.T(), 1);
-        addAndWait(f.pane, s.T().name + "のHP 1回復");
-    }
+    if (halvingTrap(s, icon::kDekopinTrap)) trapHealsTarget(s);
     if (f.defendingSideHas(icon::kCockatriceTrap) && positionOf(s.t) == 1) {
         f.flashUnit(s.a, FlashColour::Purple);
         showAndWait(f.pane, "<トラップ!!>");
         s.A().badStatus = status::kStone;
         addAndWait(f.pane, s.A().name + "は石化してしまった!!");
-        f.flashUnit(s.t, FlashColour::Blue);
-        heal(s.T(), 1);
-        addAndWait(f.pane, s.T().name + "のHP 1回復");
+        trapHealsTarget(s);
     }
 }
 

@@ -1,9 +1,165 @@
-// 魔剣: a strike for 1 MP, then every spirit the acting side holds.
+// 魔剣: a strike for 1 MP, then every spirit the acting side holds, in the
+// order of the spirit table.
+#include "duel/battle/icons.h"
+#include "duel/battle/messages.h"
+#include "duel/battle/points.h"
+#include "duel/battle/skills/blocks.h"
 #include "duel/battle/skills/families.h"
+#include "duel/battle/skills/magic.h"
+
+#include <string>
+#include <string_view>
 
 namespace kolmar {
+namespace {
 
-// None of this family's skills is written yet.
-std::span<const SkillRow> swordSkills() { return {}; }
+// The spirits' blade sound and a white flash on unit k, then a second one.
+void bladeFlash(const SkillContext& s, int k, FlashColour second) {
+    s.f.sound.PlayWaveCh0("ken2.wav");
+    s.f.flashUnit(k, FlashColour::White);
+    s.f.flashUnit(k, second);
+}
+
+// The spirits of fire and water: 1 damage, 4 to the element they beat,
+// none to their own.
+struct ElementStrikeRow {
+    Spirit spirit;
+    FlashColour flash;
+    int beaten;
+    int own;
+};
+constexpr ElementStrikeRow kElementStrikes[] = {
+    {Spirit::Apollon, FlashColour::Red, kWater, kFire},
+    {Spirit::Seiryu, FlashColour::Blue, kFire, kWater},
+};
+
+void elementStrike(const SkillContext& s, const ElementStrikeRow& r) {
+    tchar& T = s.T();
+    bladeFlash(s, s.t, r.flash);
+    const int x = T.element == r.beaten ? 4 : T.element == r.own ? 0 : 1;
+    dealDamage(T, x);
+    addAndWait(s.f.pane, T.name + "に " + std::to_string(x) + "ダメージ！");
+}
+
+// The spirits that give the target a bad status.
+struct CurseRow {
+    Spirit spirit;
+    FlashColour flash;
+    int badStatus;
+    std::string_view sound;  // channel 3
+    std::string_view said;
+};
+constexpr CurseRow kCurses[] = {
+    {Spirit::Moth, FlashColour::Green, status::kDeadlyPoison, "awa.wav", "猛毒化した！"},
+    {Spirit::Prometheus, FlashColour::White, status::kJail, "sleep.wav", "巨大な鎖にはばまれた！"},
+    // <牢> like ﾌﾟﾛﾒﾃｳｽ, though its title promises <病気>.
+    {Spirit::Poipe, FlashColour::White, status::kJail, "down.wav", "病におかされた！"},
+    {Spirit::Koios, FlashColour::White, status::kFrozen, "bli.wav", "凍りついた！"},
+    {Spirit::Medea, FlashColour::White, status::kConfusion, "cat.wav", "心がおかしくなった！"},
+};
+
+void curse(const SkillContext& s, const CurseRow& r) {
+    s.f.flashUnit(s.t, r.flash);
+    s.T().badStatus = r.badStatus;
+    s.f.sound.PlayWaveCh3(std::string(r.sound));
+    addAndWait(s.f.pane, std::string(r.said));
+}
+
+// ヘラ: the target's MP becomes A's HP.
+void hera(const SkillContext& s) {
+    tchar& T = s.T();
+    bladeFlash(s, s.t, FlashColour::Fuchsia);
+    const int x = T.mp;
+    T.mp = 0;
+    heal(s.A(), x);
+    s.f.flashUnit(s.a, FlashColour::Blue);
+    addAndWait(s.f.pane, T.name + "のMP " + std::to_string(x) + "をHPとして吸収した！");
+}
+
+// アテナ: A's HP and MP one up each.
+void athena(const SkillContext& s) {
+    tchar& A = s.A();
+    bladeFlash(s, s.a, FlashColour::Blue);
+    heal(A, 1);
+    raise(A.mp, 1);
+    addAndWait(s.f.pane, A.name + "のHP・MPが " + std::to_string(1) + "ずつ回復した！");
+}
+
+// スキャナー: 3 for each filled icon slot of the defending side, unclamped
+// until the death check.
+void scanner(const SkillContext& s) {
+    tchar& T = s.T();
+    bladeFlash(s, s.t, FlashColour::Red);
+    const int x = 3 * s.f.filledSlots(s.defending);
+    hurt(T, x);
+    addAndWait(s.f.pane, T.name + "に " + std::to_string(x) + "ダメージ与えた！");
+}
+
+// モノ: A's bad status goes to the target, the target's good status to A.
+void mono(const SkillContext& s) {
+    tchar& A = s.A();
+    tchar& T = s.T();
+    s.f.flashUnit(s.t, FlashColour::White);
+    s.f.flashUnit(s.a, FlashColour::White);
+    T.badStatus = A.badStatus;
+    A.goodStatus = T.goodStatus;
+    A.badStatus = status::kNoBad;
+    T.goodStatus = status::kNoGood;
+    s.f.sound.PlayWaveCh3("e.wav");
+    addAndWait(s.f.pane, "都合よくステータスが入れ替わった！");
+}
+
+void spiritEffect(const SkillContext& s, Spirit spirit) {
+    for (const ElementStrikeRow& r : kElementStrikes) {
+        if (r.spirit == spirit) return elementStrike(s, r);
+    }
+    for (const CurseRow& r : kCurses) {
+        if (r.spirit == spirit) return curse(s, r);
+    }
+    switch (spirit) {
+        case Spirit::Hera: hera(s); break;
+        case Spirit::Athena: athena(s); break;
+        case Spirit::Scanner: scanner(s); break;
+        case Spirit::Stardust: astrologyAfterTitle(s); break;
+        case Spirit::Mono: mono(s); break;
+        case Spirit::Imp: drainAfterTitle(s); break;
+        default: break;
+    }
+}
+
+// 54 魔剣
+void magicSword(const SkillContext& s) {
+    Battlefield& f = s.f;
+    tchar& A = s.A();
+    tchar& T = s.T();
+    if (A.mp < 1) {
+        showAndWait(f.pane, "ＭＰが足りなかった....");
+        return;
+    }
+    lower(A.mp, 1);
+    showAndWait(f.pane, "＞魔剣 (MP -1)");
+    f.sound.PlayWaveCh3("ken.wav");
+    f.flashUnit(s.t, FlashColour::Red);
+    const int c = clampAtZero(wrapSub(T.hp, 1));
+    const int d = clampAtZero(wrapSub(A.hp, 1));
+    landStrike(s, s.t, d, c, {.guards = kAllGuards, .shatter = true, .counterMods = kAllCounterMods});
+
+    // The spirits act on the target also when the strike has just killed it.
+    for (const SpiritRow& row : kSpiritTable) {
+        if (!f.sideHasIconNamed(s.acting, row.name)) continue;
+        f.sound.PlayWaveCh2("maken.wav");
+        f.view.playAnimation(Animation::Sparkle);
+        showAndWait(f.pane, std::string(row.title));
+        spiritEffect(s, row.spirit);
+    }
+}
+
+constexpr SkillRow kRows[] = {
+    {54, "魔剣", magicSword},
+};
+
+}  // namespace
+
+std::span<const SkillRow> swordSkills() { return kRows; }
 
 }  // namespace kolmar
