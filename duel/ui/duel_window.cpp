@@ -76,7 +76,7 @@ DuelWindow::DuelWindow(const DuelWindowServices& s, QWidget* parent) : QWidget(p
     hooks.yesNo = s_.yesNo;
     hooks.notice = s_.notice;
     hooks.skillButtonsChanged = [this] { layoutSkillButtons(); };
-    hooks.animation = [this](Animation a) { runAnimation(a); };
+    hooks.animation = [this](Animation a, const QPixmap& picture) { runAnimation(a, picture); };
     view_ = std::make_unique<QtDuelView>(this, s_.root, *s_.host, std::move(hooks));
     view_->bind(Control::Form2, this);
     buildWindow();
@@ -578,7 +578,7 @@ void DuelWindow::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-void DuelWindow::runAnimation(Animation a) {
+void DuelWindow::runAnimation(Animation a, const QPixmap& picture) {
     constexpr int kW = 337, kH = 285;
     const QPixmap under = grab(QRect(0, 0, kW, kH));
     QLabel overlay(this);

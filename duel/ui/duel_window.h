@@ -78,7 +78,7 @@ private:
     void layoutSkillButtons();
     void updateAccessibleNames();
     std::array<std::string, 6> accessibleUnitNames_{};  // the names they were built from
-    void runAnimation(Animation a);
+    void runAnimation(Animation a, const QPixmap& picture);
     void moji_lMouseDown();
     void openChatPage();  // Button3 "ＫＯＬＭＡＲチャットを開く"
     bool pasteWarriorNumber();

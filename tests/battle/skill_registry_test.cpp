@@ -16,7 +16,7 @@ namespace {
 
 // Buttons whose skill is not written yet.
 const std::set<int> kNotYetWritten = {
-    3,  4,  20, 21, 22, 23, 34, 40, 43, 44, 50, 51, 52, 54, 60, 64, 70, 74, 80, 83,
+    3,  4,  20, 21, 22, 34, 40, 43, 44, 50, 51, 52, 54, 60, 64, 70, 74, 80, 83,
 };
 
 TEST(SkillRegistry, RowsAreSortedUniqueAndEachIsASkillButton) {
