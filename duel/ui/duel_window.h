@@ -56,6 +56,9 @@ public:
     // number entry is open).
     void startDuelSetup();
 
+    // Told every drawn step of an animation (for tests and tools).
+    std::function<void(int step)> onAnimationStep;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
