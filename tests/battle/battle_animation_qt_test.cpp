@@ -2,16 +2,11 @@
 // window's event loop (the 50-ms refresh goes on under them), they draw on
 // the acting side's half, they leave nothing behind, and closing the window
 // in the middle of one is safe.
-#include "data/catalogue.h"
-#include "data/player_data.h"
-#include "data/random_source.h"
-#include "duel/battle/duel_host.h"
 #include "duel/battle/skills/registry.h"
 #include "duel/battle/skills/skill_context.h"
 #include "duel/battle/unit_pictures.h"
 #include "duel/ui/qt_battle_animation.h"
-#include "duel/ui/duel_window.h"
-#include "sound/sound_service.h"
+#include "tests/battle/duel_window_player.h"
 #include "tests/support/game_fixture.h"
 
 #include <QImage>
@@ -19,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,21 +25,8 @@ class Animations : public ::testing::Test {
 protected:
     void SetUp() override {
         qtApp();
-        cat.installBuiltins();
-        my.icon_equip1 = -1;
-        my.icon_equip2 = -1;
-        DuelWindowServices s;
-        s.my = &my;
-        s.cat = &cat;
-        s.sound = &sound;
-        s.random = &random;
-        s.host = &host;
-        s.root = KOLMAR_RUNTIME_DIR;
-        s.yesNo = [](const std::string&) { return true; };
-        s.notice = [](const std::string&) {};
-        s.openUrl = [](const QUrl&) {};
-        window = std::make_unique<DuelWindow>(s);
-        window->pane().setPace(0, 5);
+        player = std::make_unique<Player>(5);
+        window = player->window.get();
         Duel& d = window->duel();
         for (int k = 1; k <= 6; ++k) {
             d.buildUnit(k, 71 + k);
@@ -59,7 +42,7 @@ protected:
             if (onStep) onStep(step);
         };
     }
-    void TearDown() override { window.reset(); }
+    void TearDown() override { player.reset(); }
 
     QImage area() const {
         return window->grab(QRect(0, 0, BattleAnimation::kWidth, BattleAnimation::kHeight))
@@ -68,12 +51,8 @@ protected:
     }
     int overlays() const { return static_cast<int>(window->findChildren<BattleAnimation*>().size()); }
 
-    tmy my;
-    Catalogue cat;
-    RecordingSoundService sound;
-    SeededRandom random{5};
-    RecordingDuelHost host;
-    std::unique_ptr<DuelWindow> window;
+    std::unique_ptr<Player> player;
+    DuelWindow* window = nullptr;
     std::vector<int> steps;
     std::function<void(int)> onStep;
 };
@@ -136,7 +115,7 @@ TEST_F(Animations, SparksRiseOnTheActingSidesHalf) {
 
 TEST_F(Animations, ClosingTheWindowMidSummonEndsTheAnimationAndTheSkillRunsOn) {
     Duel& d = window->duel();
-    my.icon_equip1 = 127;  // ジル
+    player->my.icon_equip1 = 127;  // ジル
     d.unit(1).mp = 7;
     const int hp4 = d.unit(4).hp;
     d.st.attacker = 1;

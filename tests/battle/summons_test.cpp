@@ -49,6 +49,18 @@ struct BeingCase {
     std::vector<std::string> lines;  // after "召喚＞" + being
 };
 
+// 器 on six units whose cards are of one rarity class in each range:
+// 0-1, 2-3, 4-5, 6-8, 9-10 and 11-99 strike for 1, 2, 3, 4, 5 and 2.
+BeingCase vesselCase(std::array<int, 6> rarity) {
+    return {"器", 131,
+            [rarity](DuelFixture& f) {
+                for (int k = 1; k <= 6; ++k) cardOfRarity(f, k, rarity[static_cast<std::size_t>(k - 1)]);
+            },
+            0, "at1.wav", {Points{9, 0}, {8, 2}, {7, 2}, {6, 2}, {5, 2}, {8, 2}},
+            {"レア度の高い者ほど大ダメージ", "1ダメージ！", "2ダメージ！", "3ダメージ！", "4ダメージ！", "5ダメージ！",
+             "2ダメージ！"}};
+}
+
 std::vector<BeingCase> beingCases() {
     auto none = [](DuelFixture&) {};
     const Points a0{10, 0};  // the summoner, its MP spent
@@ -75,24 +87,10 @@ std::vector<BeingCase> beingCases() {
          },
          0, "d.wav", {a0, plain, plain, {10, 0}, {-2, 12}, {7, 3}},
          {"自らのMP分 0ダメージ！", "自らのMP分 12ダメージ！", "自らのMP分 3ダメージ！"}},
-        // Each class range at its lower end: 0, 2, 4, 6, 9, 11.
-        {"器", 131,
-         [](DuelFixture& f) {
-             const int rarity[] = {0, 2, 4, 6, 9, 11};
-             for (int k = 1; k <= 6; ++k) cardOfRarity(f, k, rarity[k - 1]);
-         },
-         0, "at1.wav", {Points{9, 0}, {8, 2}, {7, 2}, {6, 2}, {5, 2}, {8, 2}},
-         {"レア度の高い者ほど大ダメージ", "1ダメージ！", "2ダメージ！", "3ダメージ！", "4ダメージ！", "5ダメージ！",
-          "2ダメージ！"}},
-        // ... at the upper end: 1, 3, 5, 8, 10, 99; and outside every range.
-        {"器", 131,
-         [](DuelFixture& f) {
-             const int rarity[] = {1, 3, 5, 8, 10, 99};
-             for (int k = 1; k <= 6; ++k) cardOfRarity(f, k, rarity[k - 1]);
-         },
-         0, "at1.wav", {Points{9, 0}, {8, 2}, {7, 2}, {6, 2}, {5, 2}, {8, 2}},
-         {"レア度の高い者ほど大ダメージ", "1ダメージ！", "2ダメージ！", "3ダメージ！", "4ダメージ！", "5ダメージ！",
-          "2ダメージ！"}},
+        // Each class range at its lower and at its upper end.
+        vesselCase({0, 2, 4, 6, 9, 11}),
+        vesselCase({1, 3, 5, 8, 10, 99}),
+        // A class outside every range strikes for 0; the dead are passed over.
         {"器", 131,
          [](DuelFixture& f) {
              cardOfRarity(f, 1, 100);

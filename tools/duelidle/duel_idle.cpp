@@ -38,6 +38,23 @@ double cpuSeconds() {
     return s(u.ru_utime) + s(u.ru_stime);
 }
 
+double secondsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Wall and CPU seconds that run() took.
+struct Spent {
+    double wall, cpu;
+    double percent() const { return 100.0 * cpu / wall; }
+};
+template <class Run>
+Spent spentOn(Run run) {
+    const double cpu0 = cpuSeconds();
+    const auto wall0 = std::chrono::steady_clock::now();
+    run();
+    return {secondsSince(wall0), cpuSeconds() - cpu0};
+}
+
 void fillDuel(kolmar::Duel& d) {
     using namespace kolmar;
     const int cards[] = {0, 1, 2, 3, 4, 5, 6};
@@ -174,18 +191,13 @@ int main(int argc, char** argv) {
         } paints;
         mark->installEventFilter(&paints);
 
-        const double cpu0 = cpuSeconds();
-        const auto wall0 = std::chrono::steady_clock::now();
-        idle(static_cast<int>(seconds * 1000));
-        const double cpu = cpuSeconds() - cpu0;
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        const Spent t = spentOn([&] { idle(static_cast<int>(seconds * 1000)); });
         mark->removeEventFilter(&paints);
 
         std::printf("%-34s %5.1f s idle, %.3f s CPU: %.2f %% of one core (%.0f us per 50-ms tick, "
                     "%d marker repaints)\n",
-                    marker ? "choosing, target marker blinking:" : "waiting, no marker:", wall, cpu,
-                    100.0 * cpu / wall, 1e6 * cpu / (wall * 20.0), paints.n);
+                    marker ? "choosing, target marker blinking:" : "waiting, no marker:", t.wall, t.cpu,
+                    t.percent(), 1e6 * t.cpu / (t.wall * 20.0), paints.n);
     }
 
     // While an animation plays (one after another for the whole time), and
@@ -199,27 +211,17 @@ int main(int argc, char** argv) {
     for (const Playing& p : {Playing{"summon animation playing:", kolmar::Animation::Summon, "cg/s_jil.bmp"},
                              Playing{"sparkle animation playing:", kolmar::Animation::Sparkle, ""}}) {
         int played = 0;
-        const double cpu0 = cpuSeconds();
-        const auto wall0 = std::chrono::steady_clock::now();
-        double wall = 0;
-        while (wall < seconds) {
-            window.view().playAnimation(p.kind, p.picture);
-            ++played;
-            wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-        }
-        const double cpu = cpuSeconds() - cpu0;
-        std::printf("%-34s %5.1f s, %.3f s CPU: %.2f %% of one core (%d animations of %.0f ms)\n", p.label, wall,
-                    cpu, 100.0 * cpu / wall, played, 1000.0 * wall / played);
+        const Spent t = spentOn([&] {
+            for (const auto t0 = std::chrono::steady_clock::now(); secondsSince(t0) < seconds; ++played)
+                window.view().playAnimation(p.kind, p.picture);
+        });
+        std::printf("%-34s %5.1f s, %.3f s CPU: %.2f %% of one core (%d animations of %.0f ms)\n", p.label,
+                    t.wall, t.cpu, t.percent(), played, 1000.0 * t.wall / played);
     }
     {
-        const double cpu0 = cpuSeconds();
-        const auto wall0 = std::chrono::steady_clock::now();
-        idle(static_cast<int>(seconds * 1000));
-        const double cpu = cpuSeconds() - cpu0;
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        const Spent t = spentOn([&] { idle(static_cast<int>(seconds * 1000)); });
         std::printf("%-34s %5.1f s idle, %.3f s CPU: %.2f %% of one core\n", "after them, target marker blinking:",
-                    wall, cpu, 100.0 * cpu / wall);
+                    t.wall, t.cpu, t.percent());
     }
 
     // For scale: the bare event loop waking 20 times a second (window hidden,
@@ -231,14 +233,9 @@ int main(int argc, char** argv) {
         QObject::connect(&empty, &QTimer::timeout, [] {});
         empty.start();
         idle(200);
-        const double cpu0 = cpuSeconds();
-        const auto wall0 = std::chrono::steady_clock::now();
-        idle(static_cast<int>(seconds * 1000));
-        const double cpu = cpuSeconds() - cpu0;
-        const double wall =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        const Spent t = spentOn([&] { idle(static_cast<int>(seconds * 1000)); });
         std::printf("%-34s %5.1f s idle, %.3f s CPU: %.2f %% of one core\n",
-                    "an empty 50-ms timer, no window:", wall, cpu, 100.0 * cpu / wall);
+                    "an empty 50-ms timer, no window:", t.wall, t.cpu, t.percent());
     }
 
     // The refresh alone through the window's real labels (marker hidden, so
