@@ -5,8 +5,6 @@
 #include <QPainter>
 #include <QPointer>
 
-#include <algorithm>
-
 namespace kolmar {
 namespace {
 
@@ -36,12 +34,6 @@ BattleAnimation::BattleAnimation(QWidget* window, Options options)
     for (Spark& s : sparks_)
         s = {sparksLeft() + static_cast<int>(rng_.bounded(170)), kHeight + static_cast<int>(rng_.bounded(100)),
              1 + static_cast<int>(rng_.bounded(2))};
-    // Sparks reach 7 pixels right of their x, the picture grows 20 pixels
-    // each way: a frame changes nothing outside this.
-    const int grown = (kFrames - 1) / 2;
-    const int left = std::min(sparksLeft() - 1, pictureLeft() - grown);
-    const int right = std::max(sparksLeft() + 170 + 7, pictureLeft() + 128 + grown);
-    active_ = QRect(left, 0, right - left, kHeight) & rect();
     timer_.setTimerType(Qt::PreciseTimer);
     timer_.setInterval(frameMs(o_.kind));
     connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
@@ -82,14 +74,18 @@ void BattleAnimation::tick() {
 
 void BattleAnimation::drawFrame(int frame) {
     QPainter p(&canvas_);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
-    drawUnder(p, active_);
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    // Only the box around what the last frame drew is put back, and only
+    // that box and this frame's go to the screen.
+    drawUnder(p, drawn_);
+    const QRect before = drawn_;
+    drawn_ = QRect();
     if (o_.kind == Animation::Summon && !picture_.isNull()) {
         // Rises 19, 18, ... 1, 0 pixels a frame, then drifts by 0 or 1.
         top_ -= frame < 20 ? 19 - frame : static_cast<int>(rng_.bounded(2));
         const int grow = frame / 2;
-        p.drawImage(QRect(pictureLeft() - grow, top_ - grow, 128 + 2 * grow, 128 + 2 * grow), picture_);
+        const QRect r(pictureLeft() - grow, top_ - grow, 128 + 2 * grow, 128 + 2 * grow);
+        p.drawImage(r, picture_);
+        drawn_ |= r;
     }
     const SparkColours& colours = coloursOf(o_.kind);
     const bool summon = o_.kind == Animation::Summon;
@@ -101,9 +97,12 @@ void BattleAnimation::drawFrame(int frame) {
         const int pick = static_cast<int>(rng_.bounded(2));
         if (s.y + h <= 0) continue;  // gone above the area
         p.setBrush(s.speed == 1 ? colours.slow[pick] : colours.fast[pick]);
-        p.drawEllipse(QRect(s.x - 1, s.y, w, h));
+        const QRect r(s.x - 1, s.y, w, h);
+        p.drawEllipse(r);
+        drawn_ |= r;
     }
-    update(active_);
+    drawn_ &= rect();
+    update(before | drawn_);
 }
 
 void BattleAnimation::wipe(int k) {
@@ -119,6 +118,7 @@ void BattleAnimation::wipe(int k) {
 }
 
 void BattleAnimation::drawUnder(QPainter& p, const QRect& r) {
+    if (r.isEmpty()) return;
     const qreal dpr = under_.devicePixelRatio();
     p.drawImage(r, under_, QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr));
 }

@@ -68,7 +68,7 @@ private:
     std::array<Spark, kSparks> sparks_{};
     int step_ = 0;
     int top_ = kHeight;  // of the picture before it grows
-    QRect active_;       // what the frames draw on
+    QRect drawn_;        // around what the last frame drew
     QTimer timer_;
     std::function<void()> ended_;
 };
