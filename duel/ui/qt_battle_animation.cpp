@@ -79,7 +79,8 @@ void BattleAnimation::drawFrame(int frame) {
     drawUnder(p, drawn_);
     const QRect before = drawn_;
     drawn_ = QRect();
-    if (o_.kind == Animation::Summon && !picture_.isNull()) {
+    const bool summon = o_.kind == Animation::Summon;
+    if (summon && !picture_.isNull()) {
         // Rises 19, 18, ... 1, 0 pixels a frame, then drifts by 0 or 1.
         top_ -= frame < 20 ? 19 - frame : static_cast<int>(rng_.bounded(2));
         const int grow = frame / 2;
@@ -88,7 +89,6 @@ void BattleAnimation::drawFrame(int frame) {
         drawn_ |= r;
     }
     const SparkColours& colours = coloursOf(o_.kind);
-    const bool summon = o_.kind == Animation::Summon;
     p.setPen(Qt::NoPen);
     for (Spark& s : sparks_) {
         s.y -= 16 * s.speed;
