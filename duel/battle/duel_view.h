@@ -12,8 +12,8 @@
 
 namespace kolmar {
 
-// Visual-only animations (particles, sparkles); they change no duel data.
-enum class Animation { MagicSword, Summon, Sparkle };
+// Visual-only animations over the battle area; they change no duel data.
+enum class Animation { Summon, Sparkle };
 
 class DuelView {
 public:
@@ -37,7 +37,9 @@ public:
     virtual void setWindowHeight(int height) = 0;
     virtual int windowHeight() const = 0;
     virtual void repaint() = 0;
-    virtual void playAnimation(Animation a) = 0;
+    // picture: the summoned being's ("cg/s_jil.bmp"); "" for none.
+    virtual void playAnimation(Animation a, const std::string& picture) = 0;
+    void playAnimation(Animation a) { playAnimation(a, std::string()); }
     // Modal questions and notices of the duel window.
     virtual bool askYesNo(const std::string& text) = 0;
     virtual void notice(const std::string& text) = 0;
@@ -80,7 +82,11 @@ public:
     void setWindowHeight(int height) override { height_ = height; }
     int windowHeight() const override { return height_; }
     void repaint() override {}
-    void playAnimation(Animation a) override { animations.push_back(a); }
+    using DuelView::playAnimation;
+    void playAnimation(Animation a, const std::string& picture) override {
+        animations.push_back(a);
+        animationPictures.push_back(picture);
+    }
     bool askYesNo(const std::string& text) override;
     void notice(const std::string& text) override { notices.push_back(text); }
     void closeToMain() override { closedToMain = true; }
@@ -103,6 +109,7 @@ public:
 
     std::vector<Flash> flashes;
     std::vector<Animation> animations;
+    std::vector<std::string> animationPictures;  // one for each animation
     std::vector<std::string> notices;
     std::vector<std::string> questions;
     std::deque<bool> answers;

@@ -7,6 +7,7 @@
 #include "duel/battle/game_set.h"
 #include "duel/setup/party_draw.h"
 #include "duel/setup/verification.h"
+#include "duel/ui/qt_battle_animation.h"
 #include "duel/ui/qt_style.h"
 #include "duel/present/options.h"
 #include "duel/present/status_display.h"
@@ -14,14 +15,12 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSpinBox>
@@ -76,7 +75,7 @@ DuelWindow::DuelWindow(const DuelWindowServices& s, QWidget* parent) : QWidget(p
     hooks.yesNo = s_.yesNo;
     hooks.notice = s_.notice;
     hooks.skillButtonsChanged = [this] { layoutSkillButtons(); };
-    hooks.animation = [this](Animation a) { runAnimation(a); };
+    hooks.animation = [this](Animation a, const QPixmap& picture) { runAnimation(a, picture); };
     view_ = std::make_unique<QtDuelView>(this, s_.root, *s_.host, std::move(hooks));
     view_->bind(Control::Form2, this);
     buildWindow();
@@ -578,45 +577,14 @@ void DuelWindow::closeEvent(QCloseEvent* e) {
     e->accept();
 }
 
-void DuelWindow::runAnimation(Animation a) {
-    constexpr int kW = 337, kH = 285;
-    const QPixmap under = grab(QRect(0, 0, kW, kH));
-    QLabel overlay(this);
-    overlay.setGeometry(0, 0, kW, kH);
-    overlay.setAttribute(Qt::WA_TransparentForMouseEvents);
-    overlay.setPixmap(under);
-    overlay.show();
-    overlay.raise();
-    struct Spark {
-        int x, y, speed;
-    };
-    QRandomGenerator& r = *QRandomGenerator::global();
-    const int x0 = duel_->st.phase == phase::kOpponentTurn ? 170 : 0;
-    std::vector<Spark> sparks(70);
-    for (Spark& s : sparks) s = {x0 + r.bounded(170), 285 + r.bounded(100), 1 + r.bounded(2)};
-    const bool summon = a == Animation::Summon;
-    const QColor slow[2] = {summon ? QColor(0, 255, 128) : QColor(0, 255, 255),
-                            summon ? QColor(1, 220, 171) : QColor(0, 236, 255)};
-    const QColor fast[2] = {summon ? QColor(1, 165, 128) : QColor(0, 128, 255), QColor(0, 123, 120)};
-    for (int frame = 0; frame < 41 && !pane_->closed(); ++frame) {
-        QPixmap canvas = under;
-        {
-            QPainter p(&canvas);
-            p.setPen(Qt::NoPen);
-            for (Spark& s : sparks) {
-                s.y -= 16 * s.speed;
-                p.setBrush(s.speed == 1 ? slow[r.bounded(2)] : fast[r.bounded(2)]);
-                const int w = summon ? 3 * s.speed + 1 : 2;
-                const int h = summon ? 8 * s.speed : 16 * s.speed;
-                p.drawEllipse(s.x - 1, s.y, w, h);
-            }
-        }
-        overlay.setPixmap(canvas);
-        overlay.repaint();
-        QEventLoop loop;
-        QTimer::singleShot(summon ? 10 : 5, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+void DuelWindow::runAnimation(Animation a, const QPixmap& picture) {
+    BattleAnimation::Options o;
+    o.kind = a;
+    o.picture = picture;
+    o.opponent = duel_->st.phase == phase::kOpponentTurn;
+    o.cancelled = [this] { return pane_->closed(); };
+    o.onStep = onAnimationStep;
+    BattleAnimation::play(this, std::move(o));
 }
 
 }  // namespace kolmar

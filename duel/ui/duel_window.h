@@ -56,6 +56,9 @@ public:
     // number entry is open).
     void startDuelSetup();
 
+    // Told every drawn step of an animation (for tests and tools).
+    std::function<void(int step)> onAnimationStep;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -78,7 +81,7 @@ private:
     void layoutSkillButtons();
     void updateAccessibleNames();
     std::array<std::string, 6> accessibleUnitNames_{};  // the names they were built from
-    void runAnimation(Animation a);
+    void runAnimation(Animation a, const QPixmap& picture);
     void moji_lMouseDown();
     void openChatPage();  // Button3 "ＫＯＬＭＡＲチャットを開く"
     bool pasteWarriorNumber();

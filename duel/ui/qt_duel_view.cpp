@@ -188,8 +188,9 @@ int QtDuelView::windowHeight() const { return window_->height() + kFrameHeight; 
 
 void QtDuelView::repaint() { window_->repaint(); }
 
-void QtDuelView::playAnimation(Animation a) {
-    if (hooks_.animation && !(pane_ && pane_->closed())) hooks_.animation(a);
+void QtDuelView::playAnimation(Animation a, const std::string& picture) {
+    if (!hooks_.animation || (pane_ && pane_->closed())) return;
+    hooks_.animation(a, picture.empty() ? QPixmap() : loadPicture(picture));
 }
 
 bool QtDuelView::askYesNo(const std::string& text) {

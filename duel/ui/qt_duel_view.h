@@ -24,7 +24,8 @@ public:
         std::function<bool(const std::string&)> yesNo;  // null: a message box over the window
         std::function<void(const std::string&)> notice;
         std::function<void()> skillButtonsChanged;      // a skill button was shown or hidden
-        std::function<void(Animation)> animation;
+        // Draws an animation over the window; picture is null for none.
+        std::function<void(Animation, const QPixmap& picture)> animation;
     };
 
     QtDuelView(QWidget* window, std::filesystem::path root, DuelHost& host, Hooks hooks);
@@ -50,7 +51,8 @@ public:
     void setWindowHeight(int height) override;
     int windowHeight() const override;
     void repaint() override;
-    void playAnimation(Animation a) override;
+    using DuelView::playAnimation;
+    void playAnimation(Animation a, const std::string& picture) override;
     bool askYesNo(const std::string& text) override;
     void notice(const std::string& text) override;
     void closeToMain() override;

@@ -7,6 +7,7 @@
 #include "tools/assetgen/sounds.h"
 
 #include "data/cp932.h"
+#include "duel/battle/skills/tables.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -17,6 +18,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -277,6 +279,15 @@ TEST(Assets, EveryPictureLoadsAtItsSize) {
         ASSERT_FALSE(img.isNull());
         EXPECT_EQ(img.width(), f.width);
         EXPECT_EQ(img.height(), f.height);
+    }
+}
+
+// The summon animation finds the picture of every being it shows.
+TEST(Assets, EverySummonedBeingHasItsPicture) {
+    for (const kolmar::SummonRow& row : kolmar::kSummonTable) {
+        const bool generated = std::any_of(kSummonPictures.begin(), kSummonPictures.end(),
+                                           [&](const PictureFile& f) { return f.name == row.picture; });
+        EXPECT_TRUE(generated) << row.name << " " << row.picture;
     }
 }
 

@@ -14,11 +14,6 @@
 namespace kolmar::test {
 namespace {
 
-// Buttons whose skill is not written yet.
-const std::set<int> kNotYetWritten = {
-    23,
-};
-
 TEST(SkillRegistry, RowsAreSortedUniqueAndEachIsASkillButton) {
     std::set<int> buttons;
     for (const SkillButton& b : skillButtons()) buttons.insert(b.skill);
@@ -29,14 +24,11 @@ TEST(SkillRegistry, RowsAreSortedUniqueAndEachIsASkillButton) {
         EXPECT_TRUE(buttons.count(row.number)) << row.number << " " << row.name << " has no button";
         EXPECT_NE(row.run, nullptr) << row.number;
         EXPECT_EQ(findSkill(row.number), &row);
-        EXPECT_FALSE(kNotYetWritten.count(row.number)) << row.number << " is written: take it off the list";
     }
     for (const SkillButton& b : skillButtons()) {
         const SkillRow* row = findSkill(b.skill);
-        EXPECT_TRUE(row || kNotYetWritten.count(b.skill)) << b.skill << " " << b.caption;
-        if (row) {
-            EXPECT_EQ(row->name, b.caption) << b.skill;
-        }
+        ASSERT_NE(row, nullptr) << b.skill << " " << b.caption << " has no skill";
+        EXPECT_EQ(row->name, b.caption) << b.skill;
     }
     EXPECT_EQ(findSkill(kPassSkill), nullptr);
 }

@@ -320,6 +320,10 @@ struct DuelSim::Impl {
             hash.number(f.unit);
             hash.number(static_cast<int>(f.colour));
         }
+        for (std::size_t i = 0; i < p.view.animations.size(); ++i) {
+            hash.number(static_cast<int>(p.view.animations[i]));
+            hash.text(p.view.animationPictures[i]);
+        }
         for (const std::string& n : p.view.notices) hash.text(n);
         for (const std::string& q : p.view.questions) hash.text(q);
         if (settings.keepTranscript) {
@@ -329,6 +333,8 @@ struct DuelSim::Impl {
         p.pane.log.clear();
         p.sound.calls.clear();
         p.view.flashes.clear();
+        p.view.animations.clear();
+        p.view.animationPictures.clear();
         p.view.notices.clear();
         p.view.questions.clear();
         return traps;
