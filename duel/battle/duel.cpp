@@ -84,21 +84,16 @@ void Battlefield::flashUnit(int k, FlashColour colour) {
 void Battlefield::placeMarkers(int a, int t) {
     static const int frameTop[] = {20, 88, 156};
     static const int markTop[] = {24, 92, 160};
-    auto position = [](int k) { return static_cast<std::size_t>(positionOf(k) - 1); };
-    if (isUnitIndex(a)) {
-        Control frame = isOwnUnit(a) ? Control::squea_l : Control::squea_l2;
-        Control other = isOwnUnit(a) ? Control::squea_l2 : Control::squea_l;
-        view.move(frame, 8, frameTop[position(a)]);
-        view.setVisible(frame, true);
-        view.setVisible(other, false);
-    }
-    if (isUnitIndex(t)) {
-        Control mark = isOwnUnit(t) ? Control::mark_l : Control::mark_l2;
-        Control other = isOwnUnit(t) ? Control::mark_l2 : Control::mark_l;
-        view.move(mark, 32, markTop[position(t)]);
-        view.setVisible(mark, true);
-        view.setVisible(other, false);
-    }
+    // Each marker has one control per side; the other side's is hidden.
+    auto place = [&](int k, Control own, Control opponent, int left, const int* tops) {
+        if (!isUnitIndex(k)) return;
+        const Control shown = isOwnUnit(k) ? own : opponent;
+        view.move(shown, left, tops[positionOf(k) - 1]);
+        view.setVisible(shown, true);
+        view.setVisible(isOwnUnit(k) ? opponent : own, false);
+    };
+    place(a, Control::squea_l, Control::squea_l2, 8, frameTop);
+    place(t, Control::mark_l, Control::mark_l2, 32, markTop);
 }
 
 void Battlefield::buildUnit(int k, int card) {

@@ -7,6 +7,7 @@
 #include "duel/battle/messages.h"
 #include "duel/battle/roles.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,28 +74,43 @@ int newCardClass(int x) {
     return 9;
 }
 
-void gameSetInputClick(Duel& d) {
-    if (d.st.phase != phase::kGameSet) return;
-    DuelView& v = d.view;
-    const std::string typed = v.text(Control::kensyou_l2);
+std::optional<std::string> confirmedTypedId(Duel& d) {
+    const std::string typed = d.view.text(Control::kensyou_l2);
     if (typed.empty()) {
         d.sound.PlayWaveCh0("no.wav");
-        return;
+        return std::nullopt;
     }
     d.sound.PlayWaveCh0("1.wav");
-    if (!v.askYesNo("相手にもちゃんと検証ＩＤを伝えましたか？よろしいなら「はい」を押してください")) return;
+    if (!d.view.askYesNo("相手にもちゃんと検証ＩＤを伝えましたか？よろしいなら「はい」を押してください"))
+        return std::nullopt;
     d.sound.PlayWaveCh0("1.wav");
-    if (!setIdAccepted(typed, d.expectedId)) {
-        d.sound.PlayWaveCh0("no.wav");
-        d.pane.showLine("ＩＤが正しくありません");
-        d.pane.addLine("ＩＤが間違っているか、正しく入力されていない可能性があります。もう一度、ＩＤを確認して下さい");
-        return;
-    }
-    v.setVisible(Control::INPUT_box, false);
-    v.setVisible(Control::input_b, false);
+    return typed;
+}
+
+void refuseTypedId(Duel& d, const char* advice) {
+    d.sound.PlayWaveCh0("no.wav");
+    d.pane.showLine("ＩＤが正しくありません");
+    d.pane.addLine(advice);
+}
+
+void announceIdCleared(Duel& d) {
     d.pane.showLine("ＩＤ検証中・・・・・・・・・・・・・・・・・・・・・・・・・・・");
     d.sound.PlayWaveCh1("j.wav");
-    addAndWait(d.pane, "ＣＬＥＡＲ！！");
+    d.pane.addLine("ＣＬＥＡＲ！！");
+}
+
+void gameSetInputClick(Duel& d) {
+    if (d.st.phase != phase::kGameSet) return;
+    const std::optional<std::string> typed = confirmedTypedId(d);
+    if (!typed) return;
+    if (!setIdAccepted(*typed, d.expectedId)) {
+        refuseTypedId(d, "ＩＤが間違っているか、正しく入力されていない可能性があります。もう一度、ＩＤを確認して下さい");
+        return;
+    }
+    d.view.setVisible(Control::INPUT_box, false);
+    d.view.setVisible(Control::input_b, false);
+    announceIdCleared(d);
+    d.pane.waitClick();
     if (d.pane.closed()) return;
     AwardNewCard(d);
 }

@@ -3,6 +3,7 @@
 // opponent's set ID that proves both programs ended with the same units,
 // the new card, and the way back to the main window.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace kolmar {
@@ -23,6 +24,15 @@ std::int32_t setIdFor(std::int32_t role, std::int32_t unitSum);
 // What this program shows, and what the opponent's program must show.
 std::int32_t ownSetId(const Duel& d);
 std::int32_t expectedSetId(const Duel& d);
+
+// The ID entry's OK, shared by the verification ID and the set ID: the typed
+// text once the player has confirmed posting the own ID, else nothing (with
+// the sound of a refusal for an empty field).
+std::optional<std::string> confirmedTypedId(Duel& d);
+// A typed ID that does not match: the refusal, then `advice`.
+void refuseTypedId(Duel& d, const char* advice);
+// "ＩＤ検証中・・・" and "ＣＬＥＡＲ！！", before the wait.
+void announceIdCleared(Duel& d);
 
 // The game-set branch of input_bClick (phase 99): checks the typed set ID
 // and, when it matches, counts the duel and gives the new card.

@@ -25,6 +25,21 @@ std::array<int, 2> allyOrder(int k) {
     }
 }
 
+// A status that reaches k's living allies in that order: the flash, the
+// change and its line for each. False once the window is closed.
+template <typename Change>
+bool reachAllies(Duel& d, int k, FlashColour colour, const char* text, Change change) {
+    for (int a : allyOrder(k)) {
+        if (!d.isAlive(a)) continue;
+        tchar& ally = d.unit(a);
+        d.flashUnit(a, colour);
+        change(ally);
+        addAndWait(d.pane, ally.name + text);
+        if (d.pane.closed()) return false;
+    }
+    return true;
+}
+
 // Hides every control that could start an action or a battle phase, and
 // leaves the phase between turns, where no choosing handler acts (a press
 // on a unit picture would otherwise still choose in phase 1).
@@ -50,15 +65,11 @@ bool turnStartStatuses(Duel& d, Side side) {
                 addAndWait(d.pane, u.name + "は 1回復した");
                 break;
             case status::kCharity:
-                for (int a : allyOrder(k)) {
-                    if (!d.isAlive(a)) continue;
-                    tchar& ally = d.unit(a);
-                    d.flashUnit(a, FlashColour::Blue);
-                    heal(ally, 1);
-                    raise(ally.mp, 1);
-                    addAndWait(d.pane, ally.name + "はHP・MPが 1ずつ回復した");
-                    if (d.pane.closed()) return false;
-                }
+                if (!reachAllies(d, k, FlashColour::Blue, "はHP・MPが 1ずつ回復した", [](tchar& ally) {
+                        heal(ally, 1);
+                        raise(ally.mp, 1);
+                    }))
+                    return false;
                 break;
             case status::kDivinity:
                 d.flashUnit(k, FlashColour::Blue);
@@ -162,15 +173,10 @@ void badStatusUpkeep(Duel& d, int k) {
             text = u.name + "の体は、木っ端微塵に吹き飛んだ!!";
             break;
         case status::kIllness:
-            for (int a : allyOrder(k)) {
-                if (!d.isAlive(a)) continue;
-                tchar& ally = d.unit(a);
-                d.flashUnit(a, FlashColour::Black);
+            reachAllies(d, k, FlashColour::Black, "はHP・MPが 1ずつ減少した", [](tchar& ally) {
                 dealDamage(ally, 1);
                 lowerClamped(ally.mp, 1);
-                addAndWait(d.pane, ally.name + "はHP・MPが 1ずつ減少した");
-                if (d.pane.closed()) return;
-            }
+            });
             return;
         case status::kJail:
             u.badStatus = status::kStone;

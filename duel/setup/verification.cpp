@@ -114,19 +114,10 @@ void input_bClick(Duel& d) {
         return;
     }
     DuelView& v = d.view;
-    const std::string typed = v.text(Control::kensyou_l2);
-    if (typed.empty()) {
-        d.sound.PlayWaveCh0("no.wav");
-        return;
-    }
-    d.sound.PlayWaveCh0("1.wav");
-    if (!v.askYesNo("相手にもちゃんと検証ＩＤを伝えましたか？よろしいなら「はい」を押してください"))
-        return;
-    d.sound.PlayWaveCh0("1.wav");
-    if (!verificationIdAccepted(typed, d.expectedId)) {
-        d.sound.PlayWaveCh0("no.wav");
-        d.pane.showLine("ＩＤが正しくありません");
-        d.pane.addLine("ＩＤが間違っているか、正しく入力されていない可能性があります。もう一度、対戦相手の戦士ナンバーを確認して下さい");
+    const std::optional<std::string> typed = confirmedTypedId(d);
+    if (!typed) return;
+    if (!verificationIdAccepted(*typed, d.expectedId)) {
+        refuseTypedId(d, "ＩＤが間違っているか、正しく入力されていない可能性があります。もう一度、対戦相手の戦士ナンバーを確認して下さい");
         for (Control c : {Control::aite_l, Control::kensyou_lll2, Control::kensyou_l2, Control::input_b})
             v.setVisible(c, false);
         v.setVisible(Control::number_box, true);
@@ -135,9 +126,7 @@ void input_bClick(Duel& d) {
     v.setVisible(Control::num_l2, false);
     v.setVisible(Control::num_l22, false);
     v.setVisible(Control::INPUT_box, false);
-    d.pane.showLine("ＩＤ検証中・・・・・・・・・・・・・・・・・・・・・・・・・・・");
-    d.sound.PlayWaveCh1("j.wav");
-    d.pane.addLine("ＣＬＥＡＲ！！");
+    announceIdCleared(d);
     ShowOpponentPictures(d);
     d.pane.waitClick();
     if (d.pane.closed()) return;
