@@ -171,6 +171,12 @@ CollectionScreens buildCollectionScreens(CollectionHost& host) {
     return s;
 }
 
+void frameScreen(QGroupBox& box, const char* objectName, int height) {
+    box.setObjectName(QString::fromUtf8(objectName));
+    box.resize(353, height);
+    box.setAutoFillBackground(true);
+}
+
 void leaveToStart(CollectionHost& host) {
     host.saveData();
     host.sound().PlayWaveCh0("3.wav");

@@ -4,6 +4,7 @@
 #include "collection/collection_host.h"
 #include "data/player_data.h"
 
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -72,6 +73,10 @@ QLabel* pictureBox(QWidget* parent, const char* name, const QRect& geometry, con
 // Shows cg/unit<card>.bmp; a missing or unreadable picture leaves the box
 // empty and the rest of the screen works on. card -1 clears it.
 void showCardPicture(QLabel* box, const GamePaths& paths, const Catalogue& cat, int card);
+
+// A screen of the main window: its object name, the window's width, its
+// height, and a background of its own that covers the title picture.
+void frameScreen(QGroupBox& box, const char* objectName, int height);
 
 // The BACK of deck building, the shop and synthesis: save, then the START
 // screen. A failed save is reported and the player still gets home.

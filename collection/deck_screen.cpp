@@ -8,9 +8,7 @@
 namespace kolmar {
 
 DeckScreen::DeckScreen(CollectionHost& host) : QGroupBox(QStringLiteral("デッキ構築")), host_(host) {
-    setObjectName(QStringLiteral("dekki_box2"));
-    resize(353, 413);
-    setAutoFillBackground(true);  // covers the title picture and the panel
+    frameScreen(*this, "dekki_box2", 413);
 
     card_list_ = new CollectionList(this, "card_list", QRect(8, 18, 150, 274), 13, gameFont(13));
     card_list_->setAccessibleName(QStringLiteral("所持カード"));

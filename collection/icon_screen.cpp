@@ -8,9 +8,7 @@ namespace kolmar {
 
 IconScreen::IconScreen(CollectionHost& host, DeckScreen& deck)
     : QGroupBox(QStringLiteral("ＩＣＯＮ装備")), host_(host) {
-    setObjectName(QStringLiteral("icon_box"));
-    resize(353, 413);
-    setAutoFillBackground(true);  // covers the title picture and the panel
+    frameScreen(*this, "icon_box", 413);
 
     icon_list_ = new CollectionList(this, "icon_list", QRect(8, 18, 150, 274), 13, gameFont(13));
     icon_list_->setAccessibleName(QStringLiteral("所持アイコン"));

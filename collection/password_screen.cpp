@@ -8,9 +8,7 @@ namespace kolmar {
 
 PasswordScreen::PasswordScreen(CollectionHost& host, DeckScreen& deck)
     : QGroupBox(QStringLiteral("ICON装備")), host_(host) {
-    setObjectName(QStringLiteral("pass_box"));
-    resize(353, 133);
-    setAutoFillBackground(true);  // covers the title picture and the panel
+    frameScreen(*this, "pass_box", 133);
 
     auto* hint = kolmar::infoLabel(this, "Label6", QRect(8, 20, 337, 34));
     hint->setText(QStringLiteral("なんらかの方法で、パスワードを入手した方は、ここへ入力してね"));

@@ -6,9 +6,7 @@
 namespace kolmar {
 
 ShopScreen::ShopScreen(CollectionHost& host) : QGroupBox(QStringLiteral("SHOP")), host_(host) {
-    setObjectName(QStringLiteral("shop_box"));
-    resize(353, 413);
-    setAutoFillBackground(true);  // covers the title picture and the panel
+    frameScreen(*this, "shop_box", 413);
 
     auto* hint = kolmar::infoLabel(this, "Label4", QRect(8, 18, 337, 16));
     hint->setText(QStringLiteral("※どのカードを購入しますか？"));

@@ -7,9 +7,7 @@
 namespace kolmar {
 
 SynthesisScreen::SynthesisScreen(CollectionHost& host) : QGroupBox(QStringLiteral("GOUSEI")), host_(host) {
-    setObjectName(QStringLiteral("gousei_box"));
-    resize(353, 413);
-    setAutoFillBackground(true);  // covers the title picture and the panel
+    frameScreen(*this, "gousei_box", 413);
 
     auto* hint = kolmar::infoLabel(this, "Label5", QRect(8, 18, 337, 16));
     hint->setText(QStringLiteral("※どのカードを合成しますか？"));

@@ -182,29 +182,37 @@ bool ParseMyDat(const std::string& bytes, tmy& m, int* badLine, std::vector<int>
     return true;
 }
 
-bool ParseCardDat(const std::string& bytes, Catalogue& cat, int* badLine) {
+namespace {
+
+// The 255 records of a catalogue file, read by `record` from one reader; the
+// first malformed line, if any, into badLine.
+template <typename Record>
+bool parseRecords(const std::string& bytes, int* badLine, Record record) {
     FieldReader f(bytes);
-    for (int k = 0; k < kFileRecords; ++k) {
+    for (int k = 0; k < kFileRecords; ++k) record(f, k);
+    if (f.failed() && badLine) *badLine = f.badLine();
+    return !f.failed();
+}
+
+}  // namespace
+
+bool ParseCardDat(const std::string& bytes, Catalogue& cat, int* badLine) {
+    return parseRecords(bytes, badLine, [&](FieldReader& f, int k) {
         tcard& c = cat.cards[k];
         f.string(c.name);
         f.number(c.hp);
         f.number(c.mp);
         f.number(c.rarity);
-    }
-    if (f.failed() && badLine) *badLine = f.badLine();
-    return !f.failed();
+    });
 }
 
 bool ParseIconDat(const std::string& bytes, Catalogue& cat, int* badLine) {
-    FieldReader f(bytes);
-    for (int i = 0; i < kFileRecords; ++i) {
+    return parseRecords(bytes, badLine, [&](FieldReader& f, int i) {
         ticon& c = cat.icons[i];
         f.string(c.name);
         f.string(c.description);
         f.number(c.price_level);
-    }
-    if (f.failed() && badLine) *badLine = f.badLine();
-    return !f.failed();
+    });
 }
 
 namespace {

@@ -199,20 +199,27 @@ void DuelWindow::buildUnitBox(bool own) {
     setColour(turn, QPalette::WindowText, own ? QColor(0x20, 0x60, 0xC0) : QColor(0xC0, 0x30, 0x30));
 }
 
+void DuelWindow::makeHint(QWidget* box, Control hint, QRect hintRect, Qt::Alignment vertical, Control arrow,
+                          QRect arrowRect, int arrowSize) {
+    // The player's next step in blue, with an arrow pointing at where to do it.
+    const QColor blue(0x30, 0x70, 0xB0);
+    auto* text = make<QLabel>(hint, box);
+    text->setGeometry(hintRect);
+    text->setWordWrap(true);
+    text->setAlignment(Qt::AlignLeft | vertical);
+    setColour(text, QPalette::WindowText, blue);
+    auto* pointer = make<QLabel>(arrow, box);
+    pointer->setGeometry(arrowRect);
+    pointer->setFont(duelFont(arrowSize, true, false));
+    setColour(pointer, QPalette::WindowText, blue);
+}
+
 void DuelWindow::buildInputBox() {
     auto* box = make<QGroupBox>(Control::INPUT_box, this);
     box->setGeometry(172, 0, 337, 285);
     box->setAutoFillBackground(true);
 
-    auto* hint = make<QLabel>(Control::hint_l, box);
-    hint->setGeometry(8, 20, 300, 38);
-    hint->setWordWrap(true);
-    hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setColour(hint, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
-    auto* arrow = make<QLabel>(Control::hint_l2, box);
-    arrow->setGeometry(308, 40, 22, 34);
-    arrow->setFont(duelFont(20, true, false));
-    setColour(arrow, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
+    makeHint(box, Control::hint_l, QRect(8, 20, 300, 38), Qt::AlignTop, Control::hint_l2, QRect(308, 40, 22, 34), 20);
 
     auto* ownLabel = make<QLabel>(Control::num_l22, box);
     ownLabel->setGeometry(8, 58, 200, 16);
@@ -284,15 +291,7 @@ void DuelWindow::buildWazaBox() {
     const Control hints[] = {Control::bn_l, Control::bn_l3};
     const Control arrows[] = {Control::bn_l2, Control::bn_l4};
     for (int i = 0; i < 2; ++i) {
-        auto* hint = make<QLabel>(hints[i], box);
-        hint->setGeometry(6, 130, 157, 44);
-        hint->setWordWrap(true);
-        hint->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-        setColour(hint, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
-        auto* arrow = make<QLabel>(arrows[i], box);
-        arrow->setGeometry(140, 174, 22, 22);
-        arrow->setFont(duelFont(18, true, false));
-        setColour(arrow, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
+        makeHint(box, hints[i], QRect(6, 130, 157, 44), Qt::AlignBottom, arrows[i], QRect(140, 174, 22, 22), 18);
     }
     auto* caption = make<QLabel>(Control::battle_num_l2, box);
     caption->setGeometry(6, 196, 130, 16);

@@ -69,6 +69,8 @@ protected:
 private:
     void buildWindow();  // FormCreate: builds the boxes and places them
     void buildUnitBox(bool own);
+    void makeHint(QWidget* box, Control hint, QRect hintRect, Qt::Alignment vertical, Control arrow, QRect arrowRect,
+                  int arrowSize);
     void buildInputBox();
     void buildWazaBox();
     void buildEndBox();
