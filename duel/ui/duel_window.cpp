@@ -214,6 +214,16 @@ void DuelWindow::makeHint(QWidget* box, Control hint, QRect hintRect, Qt::Alignm
     setColour(pointer, QPalette::WindowText, blue);
 }
 
+SelectAllLineEdit* DuelWindow::makeField(QWidget* box, Control caption, int captionWidth, Control field,
+                                         QRect fieldRect, const char* accessibleName) {
+    // A number to copy or type, with its caption just above it.
+    make<QLabel>(caption, box)->setGeometry(fieldRect.x(), fieldRect.y() - 16, captionWidth, 16);
+    auto* edit = make<SelectAllLineEdit>(field, box);
+    edit->setGeometry(fieldRect);
+    edit->setAccessibleName(QString::fromUtf8(accessibleName));
+    return edit;
+}
+
 void DuelWindow::buildInputBox() {
     auto* box = make<QGroupBox>(Control::INPUT_box, this);
     box->setGeometry(172, 0, 337, 285);
@@ -221,11 +231,7 @@ void DuelWindow::buildInputBox() {
 
     makeHint(box, Control::hint_l, QRect(8, 20, 300, 38), Qt::AlignTop, Control::hint_l2, QRect(308, 40, 22, 34), 20);
 
-    auto* ownLabel = make<QLabel>(Control::num_l22, box);
-    ownLabel->setGeometry(8, 58, 200, 16);
-    auto* own = make<SelectAllLineEdit>(Control::num_l2, box);
-    own->setGeometry(8, 74, 270, 22);
-    own->setAccessibleName(QStringLiteral("あなたの戦士No."));
+    auto* own = makeField(box, Control::num_l22, 200, Control::num_l2, QRect(8, 74, 270, 22), "あなたの戦士No.");
     new FollowVisibility(own, makeCopyButton(own, box, "num_copy_b", 282, 74, 46, 22));
 
     auto* numbers = make<QGroupBox>(Control::number_box, box);
@@ -254,11 +260,7 @@ void DuelWindow::buildInputBox() {
     done->setGeometry(216, 58, 97, 24);
     connect(done, &QPushButton::clicked, this, [this] { enterOpponentNumbers(*duel_); });
 
-    auto* idLabel = make<QLabel>(Control::kensyou_ll, box);
-    idLabel->setGeometry(8, 194, 100, 16);
-    auto* ownId = make<SelectAllLineEdit>(Control::kensyou_l, box);
-    ownId->setGeometry(8, 210, 170, 22);
-    ownId->setAccessibleName(QStringLiteral("検証ＩＤ"));
+    auto* ownId = makeField(box, Control::kensyou_ll, 100, Control::kensyou_l, QRect(8, 210, 170, 22), "検証ＩＤ");
     new FollowVisibility(ownId, makeCopyButton(ownId, box, "kensyou_copy_b", 182, 210, 44, 22));
     auto* tell = make<QLabel>(Control::kensyou_lll, box);
     tell->setGeometry(230, 196, 100, 36);
@@ -266,11 +268,7 @@ void DuelWindow::buildInputBox() {
     tell->setFont(duelFont(11));
     setColour(tell, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
 
-    auto* theirLabel = make<QLabel>(Control::aite_l, box);
-    theirLabel->setGeometry(8, 236, 100, 16);
-    auto* theirId = make<SelectAllLineEdit>(Control::kensyou_l2, box);
-    theirId->setGeometry(8, 252, 170, 22);
-    theirId->setAccessibleName(QStringLiteral("相手ＩＤ"));
+    auto* theirId = makeField(box, Control::aite_l, 100, Control::kensyou_l2, QRect(8, 252, 170, 22), "相手ＩＤ");
     auto* ask = make<QLabel>(Control::kensyou_lll2, box);
     ask->setGeometry(182, 244, 100, 36);
     ask->setWordWrap(true);
@@ -293,11 +291,7 @@ void DuelWindow::buildWazaBox() {
     for (int i = 0; i < 2; ++i) {
         makeHint(box, hints[i], QRect(6, 130, 157, 44), Qt::AlignBottom, arrows[i], QRect(140, 174, 22, 22), 18);
     }
-    auto* caption = make<QLabel>(Control::battle_num_l2, box);
-    caption->setGeometry(6, 196, 130, 16);
-    auto* field = make<SelectAllLineEdit>(Control::battle_num_l, box);
-    field->setGeometry(6, 212, 115, 22);
-    field->setAccessibleName(QStringLiteral("BATTLE NUMBER"));
+    auto* field = makeField(box, Control::battle_num_l2, 130, Control::battle_num_l, QRect(6, 212, 115, 22), "BATTLE NUMBER");
     auto* copy = makeCopyButton(field, box, "bn_copy_b", 123, 212, 42, 22);
     view_->bind(Control::bn_copy_b, copy);
     auto* battle = make<QPushButton>(Control::ba_b, box);

@@ -26,6 +26,8 @@ class QPushButton;
 
 namespace kolmar {
 
+class SelectAllLineEdit;
+
 struct DuelWindowServices {
     tmy* my = nullptr;
     const Catalogue* cat = nullptr;
@@ -71,6 +73,8 @@ private:
     void buildUnitBox(bool own);
     void makeHint(QWidget* box, Control hint, QRect hintRect, Qt::Alignment vertical, Control arrow, QRect arrowRect,
                   int arrowSize);
+    SelectAllLineEdit* makeField(QWidget* box, Control caption, int captionWidth, Control field, QRect fieldRect,
+                                 const char* accessibleName);
     void buildInputBox();
     void buildWazaBox();
     void buildEndBox();
