@@ -860,15 +860,25 @@ QImage hadesPicture() {
     return beingPicture(hades, 6002);
 }
 
+namespace {
+
+// Sets up the painter and fills the whole picture with a sky from top to
+// bottom; returns the picture's rectangle.
+QRectF skyBackground(QPainter& p, const QImage& img, std::initializer_list<std::pair<double, QColor>> stops) {
+    setup(p);
+    const QRectF r(0, 0, img.width(), img.height());
+    QLinearGradient sky(0, 0, 0, img.height());
+    for (const auto& [at, colour] : stops) sky.setColorAt(at, colour);
+    p.fillRect(r, sky);
+    return r;
+}
+
+}  // namespace
+
 QImage deadPicture() {
     QImage img = canvas(64, 64);
     QPainter p(&img);
-    setup(p);
-    const QRectF r(0, 0, 64, 64);
-    QLinearGradient sky(0, 0, 0, 64);
-    sky.setColorAt(0, QColor(24, 28, 48));
-    sky.setColorAt(1, QColor(58, 64, 84));
-    p.fillRect(r, sky);
+    const QRectF r = skyBackground(p, img, {{0, QColor(24, 28, 48)}, {1, QColor(58, 64, 84)}});
     Rng rng(6003);
     starField(p, QRectF(2, 2, 60, 26), 10, rng, QColor(220, 220, 255));
     p.setPen(Qt::NoPen);
@@ -919,13 +929,8 @@ QImage summonPicture(int index) {
 QImage titlePicture() {
     QImage img = canvas(97, 145);
     QPainter p(&img);
-    setup(p);
-    const QRectF r(0, 0, 97, 145);
-    QLinearGradient sky(0, 0, 0, 145);
-    sky.setColorAt(0, QColor(16, 10, 48));
-    sky.setColorAt(0.6, QColor(70, 30, 110));
-    sky.setColorAt(1, QColor(200, 90, 60));
-    p.fillRect(r, sky);
+    const QRectF r =
+        skyBackground(p, img, {{0, QColor(16, 10, 48)}, {0.6, QColor(70, 30, 110)}, {1, QColor(200, 90, 60)}});
     Rng rng(8000);
     starField(p, QRectF(2, 2, 93, 80), 36, rng, QColor(255, 255, 240));
 
