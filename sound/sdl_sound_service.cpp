@@ -2,6 +2,8 @@
 
 #include "sound/sdl_api.h"
 
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
 
@@ -184,6 +186,7 @@ void SdlSoundService::startQueued() {
 }
 
 void SdlSoundService::run() {
+    pthread_setname_np(pthread_self(), "kolmar-sound");
     {
         // Calls made before the device opens wait in the queue.
         std::unique_lock<std::mutex> lock(mu_);

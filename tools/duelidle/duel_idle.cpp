@@ -1,11 +1,17 @@
-// Opens the duel window on a duel in the middle of the local turn (a target
-// marker blinking, every label filled) and lets it sit idle for a while; then
-// plays the summon and sparkle animations back to back, and idles again;
-// prints how much of one core the process used in each.
+// What the game costs while the player does nothing: the START screen with
+// the title music, the duel window at a click wait with a duel track, its
+// other idle screens and its animations, and yardsticks. CPU is read per
+// thread (the window's threads, the sound service and SDL's audio thread
+// apart), beside the resident memory.
 //
-//   kolmar-duelidle [seconds]      (QT_QPA_PLATFORM=offscreen works headless)
+//   kolmar-duelidle [seconds]
 //   kolmar-duelidle --frames DIR   three frames of each animation, as the
 //                                  screen shows them, into DIR (under X)
+//
+// Under a real or virtual X server (xvfb-run) the window threads are those a player has;
+// QT_QPA_PLATFORM=offscreen works too. Without a sound card set
+// SDL_AUDIODRIVER=dummy: it keeps real time, so the music costs what it would.
+#include "app/game.h"
 #include "data/catalogue.h"
 #include "data/player_data.h"
 #include "data/random_source.h"
@@ -22,37 +28,110 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <sys/resource.h>
+#include <dirent.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
-
-double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    auto s = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return s(u.ru_utime) + s(u.ru_stime);
-}
 
 double secondsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Wall and CPU seconds that run() took.
-struct Spent {
-    double wall, cpu;
-    double percent() const { return 100.0 * cpu / wall; }
+// CPU nanoseconds of every thread of this process, by thread id.
+struct ThreadTimes {
+    std::map<int, std::pair<std::string, double>> byTid;  // name, seconds
 };
+
+ThreadTimes threadTimes() {
+    ThreadTimes t;
+    DIR* d = opendir("/proc/self/task");
+    if (!d) return t;
+    while (dirent* e = readdir(d)) {
+        if (e->d_name[0] == '.') continue;
+        const std::string dir = std::string("/proc/self/task/") + e->d_name;
+        std::string name;
+        std::ifstream(dir + "/comm") >> name;
+        // schedstat: nanoseconds on the CPU (finer than stat's clock ticks).
+        double ns = 0;
+        std::ifstream(dir + "/schedstat") >> ns;
+        t.byTid[std::atoi(e->d_name)] = {name, ns / 1e9};
+    }
+    closedir(d);
+    return t;
+}
+
+double rssMiB() {
+    std::ifstream f("/proc/self/status");
+    std::string key;
+    while (f >> key) {
+        if (key == "VmRSS:") {
+            double kb = 0;
+            f >> kb;
+            return kb / 1024.0;
+        }
+        f.ignore(1 << 12, '\n');
+    }
+    return 0;
+}
+
+// SDL's audio thread, the sound service's thread: the sound; the rest are
+// the window's (the GUI thread and Qt's helpers).
+bool isSoundThread(const std::string& name) {
+    return name.rfind("SDLAudio", 0) == 0 || name == "kolmar-sound";
+}
+
+// Runs the event loop for ms. (Not app.exec() and quit(): quit would close
+// the windows.)
+void idle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+struct Figure {
+    double wall = 0, window = 0, sound = 0;  // seconds; the two in % of one core
+    std::vector<std::pair<std::string, double>> threads;  // name, share of one core
+    double total() const { return window + sound; }
+};
+
+// The threads' CPU over the time run() takes.
 template <class Run>
-Spent spentOn(Run run) {
-    const double cpu0 = cpuSeconds();
+Figure measure(Run run) {
+    const ThreadTimes t0 = threadTimes();
     const auto wall0 = std::chrono::steady_clock::now();
     run();
-    return {secondsSince(wall0), cpuSeconds() - cpu0};
+    const ThreadTimes t1 = threadTimes();
+    Figure f;
+    f.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    for (const auto& [tid, v] : t1.byTid) {
+        auto it = t0.byTid.find(tid);
+        const double cpu = v.second - (it == t0.byTid.end() ? 0.0 : it->second.second);
+        (isSoundThread(v.first) ? f.sound : f.window) += cpu;
+        if (cpu / f.wall >= 0.0005) f.threads.emplace_back(v.first, 100.0 * cpu / f.wall);
+    }
+    f.window *= 100.0 / f.wall;
+    f.sound *= 100.0 / f.wall;
+    return f;
+}
+
+void print(const char* what, const Figure& f) {
+    std::printf("%-40s %5.2f %% of one core: window threads %5.2f %%, sound %5.2f %%;"
+                " resident %.0f MiB\n",
+                what, f.total(), f.window, f.sound, rssMiB());
+    for (const auto& [name, share] : f.threads) std::printf("    %-18s %5.2f %%\n", name.c_str(), share);
+}
+
+Figure idleFor(double seconds) {
+    return measure([seconds] { idle(static_cast<int>(seconds * 1000)); });
 }
 
 void fillDuel(kolmar::Duel& d) {
@@ -139,21 +218,35 @@ bool saveFrames(kolmar::DuelWindow& window, const std::string& dir) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const bool frames = argc > 2 && std::string(argv[1]) == "--frames";
-    const double seconds = argc > 1 && !frames ? std::atof(argv[1]) : 10.0;
+    const char* framesDir = nullptr;
+    double seconds = 10.0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) framesDir = argv[++i];
+        else seconds = std::atof(argv[i]);
+    }
+
+    // The whole game as a player starts it (data, sound service, main
+    // window), except for the animations' frames, which need no sound.
+    std::unique_ptr<kolmar::Game> game;
+    kolmar::SilentSoundService silent;
+    if (!framesDir) game = std::make_unique<kolmar::Game>(KOLMAR_RUNTIME_DIR);
+    if (game) {
+        game->show();
+        idle(3000);  // first paint, the audio device, the first bars
+        print("START screen, title music:", idleFor(seconds));
+    }
 
     kolmar::tmy my;
     my.icon_equip1 = 45;
     my.icon_equip2 = -1;
     kolmar::Catalogue cat;
     cat.installBuiltins();
-    kolmar::SilentSoundService sound;
     kolmar::SeededRandom random(1);
     kolmar::RecordingDuelHost host;
     kolmar::DuelWindowServices s;
     s.my = &my;
     s.cat = &cat;
-    s.sound = &sound;
+    s.sound = game ? &game->sound() : &silent;
     s.random = &random;
     s.host = &host;
     s.root = KOLMAR_RUNTIME_DIR;
@@ -162,18 +255,26 @@ int main(int argc, char** argv) {
 
     kolmar::DuelWindow window(s);
     fillDuel(window.duel());
+    if (game) game->mainWindow().hide();
     window.show();
+    if (game) game->sound().PlayMusic("4.mid");
+    idle(2000);  // the window's first paint and fonts, the duel's track
+    if (framesDir) return saveFrames(window, framesDir) ? 0 : 1;
 
-    // Runs the window's events for a while. (Not app.exec() and quit(): quit
-    // would close the window.)
-    auto idle = [](int ms) {
-        QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    };
-    // Let the window settle (first paint, fonts) before measuring.
-    idle(1000);
-    if (frames) return saveFrames(window, argv[2]) ? 0 : 1;
+    // A click wait: the message shown, the wait marker pulsing, nothing else.
+    {
+        window.view().setVisible(kolmar::Control::mark_l2, false);
+        window.pane().setPace(0, 100);
+        window.pane().showLine("攻撃した！");
+        Figure f;
+        QTimer::singleShot(0, [&] {
+            idle(500);
+            f = idleFor(seconds);
+            window.pane().endWaits();
+        });
+        window.pane().waitClick();
+        print("duel window, click wait, duel music:", f);
+    }
 
     // Two idle screens: choosing (the target marker blinks at every refresh)
     // and waiting for the opponent's number (no marker).
@@ -190,14 +291,11 @@ int main(int argc, char** argv) {
             }
         } paints;
         mark->installEventFilter(&paints);
-
-        const Spent t = spentOn([&] { idle(static_cast<int>(seconds * 1000)); });
+        const Figure f = idleFor(seconds);
         mark->removeEventFilter(&paints);
-
-        std::printf("%-34s %5.1f s idle, %.3f s CPU: %.2f %% of one core (%.0f us per 50-ms tick, "
-                    "%d marker repaints)\n",
-                    marker ? "choosing, target marker blinking:" : "waiting, no marker:", t.wall, t.cpu,
-                    t.percent(), 1e6 * t.cpu / (t.wall * 20.0), paints.n);
+        print(marker ? "duel window, choosing, marker blinking:" : "duel window, waiting for a number:", f);
+        std::printf("    (%.0f us of the window's threads per 50-ms tick, %d marker repaints)\n",
+                    1e4 * f.window / 20.0, paints.n);
     }
 
     // While an animation plays (one after another for the whole time), and
@@ -211,21 +309,21 @@ int main(int argc, char** argv) {
     for (const Playing& p : {Playing{"summon animation playing:", kolmar::Animation::Summon, "cg/s_jil.bmp"},
                              Playing{"sparkle animation playing:", kolmar::Animation::Sparkle, ""}}) {
         int played = 0;
-        const Spent t = spentOn([&] {
+        const Figure f = measure([&] {
             for (const auto t0 = std::chrono::steady_clock::now(); secondsSince(t0) < seconds; ++played)
                 window.view().playAnimation(p.kind, p.picture);
         });
-        std::printf("%-34s %5.1f s, %.3f s CPU: %.2f %% of one core (%d animations of %.0f ms)\n", p.label,
-                    t.wall, t.cpu, t.percent(), played, 1000.0 * t.wall / played);
+        print(p.label, f);
+        std::printf("    (%d animations of %.0f ms)\n", played, 1000.0 * f.wall / played);
     }
-    {
-        const Spent t = spentOn([&] { idle(static_cast<int>(seconds * 1000)); });
-        std::printf("%-34s %5.1f s idle, %.3f s CPU: %.2f %% of one core\n", "after them, target marker blinking:",
-                    t.wall, t.cpu, t.percent());
-    }
+    print("after them, target marker blinking:", idleFor(seconds));
 
-    // For scale: the bare event loop waking 20 times a second (window hidden,
-    // so its own timer is stopped).
+    // Yardsticks: the sound device open with no music, and the bare event
+    // loop waking 20 times a second (windows hidden, their timers stopped).
+    window.view().setVisible(kolmar::Control::mark_l2, false);
+    game->sound().PlayMusic("not");
+    idle(500);
+    print("duel window, waiting, music off:", idleFor(seconds));
     {
         window.hide();
         QTimer empty;
@@ -233,19 +331,16 @@ int main(int argc, char** argv) {
         QObject::connect(&empty, &QTimer::timeout, [] {});
         empty.start();
         idle(200);
-        const Spent t = spentOn([&] { idle(static_cast<int>(seconds * 1000)); });
-        std::printf("%-34s %5.1f s idle, %.3f s CPU: %.2f %% of one core\n",
-                    "an empty 50-ms timer, no window:", t.wall, t.cpu, t.percent());
+        print("an empty 50-ms timer, no window:", idleFor(seconds));
     }
 
     // The refresh alone through the window's real labels (marker hidden, so
     // nothing repaints): what one call of the 50-ms handler costs.
-    window.view().setVisible(kolmar::Control::mark_l2, false);
     constexpr int kCalls = 20000;
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kCalls; ++i) kolmar::refreshStatusDisplay(window.duel());
-    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / kCalls;
-    std::printf("%-34s %.1f us per call: %.3f %% of one core at 20 calls a second\n",
+    const double us = 1e6 * secondsSince(t0) / kCalls;
+    std::printf("%-40s %.1f us per call: %.3f %% of one core at 20 calls a second\n",
                 "the refresh alone, real labels:", us, us * 20.0 / 1e4);
     return 0;
 }
