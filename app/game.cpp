@@ -21,7 +21,8 @@ Game::Game(GameOptions o) {
     if (o.sound) {
         sound_ = std::move(o.sound);
     } else {
-        auto sdl = std::make_unique<SdlSoundService>(data_.paths.root / "dat", true);
+        auto sdl = std::make_unique<SdlSoundService>(data_.paths.root / "dat",
+                                                      SdlSoundOptions{.deferDevice = true});
         sdl_ = sdl.get();
         sound_ = std::move(sdl);
     }

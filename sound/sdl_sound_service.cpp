@@ -6,6 +6,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 
 namespace kolmar {
 namespace {
@@ -20,10 +22,33 @@ const char* const kSoundFonts[] = {
     "/usr/share/sounds/sf2/FluidR3_GM.sf2",
 };
 
+// The synthesised pieces run hot; a little below full keeps them clear of
+// clipping and lets the effects stand out.
+constexpr int kMusicVolume = MIX_MAX_VOLUME * 3 / 4;
+// The synthesiser gain SDL_mixer 2.6 sets for that volume (1.2 at full), so
+// rendered music is as loud as live music.
+constexpr float kMusicGain = kMusicVolume * 1.2f / MIX_MAX_VOLUME;
+// A piece longer than this is synthesised live rather than held in memory.
+constexpr double kLongestRenderedSeconds = 6 * 60;
+// The first slice is rendered before the piece starts; the rest follows in
+// slices between the service's other work, well ahead of the playing. A
+// slice of the densest track takes a few milliseconds, so a wave asked for
+// meanwhile is hardly delayed.
+constexpr std::size_t kFirstSliceFrames = 4096;
+constexpr std::size_t kSliceFrames = 2048;
+
+bool safeName(const std::string& file) {
+    // Names come from the program itself; still, a name may not leave dat/.
+    return file.find('/') == std::string::npos && file.find('\\') == std::string::npos;
+}
+
 }  // namespace
 
-SdlSoundService::SdlSoundService(std::filesystem::path datFolder, bool deferDevice)
-    : dat_(std::move(datFolder)), deviceWanted_(!deferDevice) {
+SdlSoundService::SdlSoundService(std::filesystem::path datFolder, SdlSoundOptions options)
+    : dat_(std::move(datFolder)),
+      options_(options),
+      deviceWanted_(!options.deferDevice),
+      cache_(options.musicCacheBytes) {
     g_instance.store(this);
     worker_ = std::thread([this] { run(); });
 }
@@ -69,6 +94,11 @@ std::vector<SdlSoundService::Started> SdlSoundService::history() const {
     return history_;
 }
 
+SdlSoundService::MusicStats SdlSoundService::musicStats() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return stats_;
+}
+
 bool SdlSoundService::audioOpen() const {
     std::lock_guard<std::mutex> lock(mu_);
     return open_;
@@ -77,7 +107,7 @@ bool SdlSoundService::audioOpen() const {
 // The mixer's own lock is taken inside Mix_*; never hold mu_ across those
 // calls, or the finished callback (which takes mu_) could deadlock.
 bool SdlSoundService::musicPlaying() const {
-    return audioOpen() && sdl_->Mix_PlayingMusic() != 0;
+    return piecePlaying_.load() || (audioOpen() && sdl_->Mix_PlayingMusic() != 0);
 }
 
 bool SdlSoundService::channelBusy(int channel) const {
@@ -88,6 +118,12 @@ bool SdlSoundService::waitUntilIdle(int timeoutMs) {
     std::unique_lock<std::mutex> lock(mu_);
     return idleCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                             [this] { return commands_.empty() && !busy_; });
+}
+
+bool SdlSoundService::waitUntilRendered(int timeoutMs) {
+    std::unique_lock<std::mutex> lock(mu_);
+    return renderedCv_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                [this] { return commands_.empty() && !busy_ && !rendering_; });
 }
 
 void SdlSoundService::channelFinished(int channel) {
@@ -101,6 +137,13 @@ void SdlSoundService::channelFinished(int channel) {
     self->cv_.notify_all();
 }
 
+void SdlSoundService::mixPiece(void* voice, std::uint8_t* stream, int len) {
+    // On the audio thread; the stream holds silence, and stays so where the
+    // renderer has not got yet.
+    auto* v = static_cast<Voice*>(voice);
+    if (v->piece) v->piece->read(v->pos, reinterpret_cast<std::int16_t*>(stream), len / 4);
+}
+
 void SdlSoundService::openAudio() {
     sdl_ = loadSdlApi();
     if (!sdl_) return;
@@ -108,6 +151,7 @@ void SdlSoundService::openAudio() {
     for (const char* sf : kSoundFonts) {
         if (std::filesystem::exists(sf)) {
             sdl_->Mix_SetSoundFonts(sf);
+            soundFont_ = sf;
             break;
         }
     }
@@ -117,10 +161,17 @@ void SdlSoundService::openAudio() {
         return;
     }
     sdl_->Mix_AllocateChannels(4);
-    // The synthesised pieces run hot; a little below full keeps them clear of
-    // clipping and lets the effects stand out.
-    sdl_->Mix_VolumeMusic(MIX_MAX_VOLUME * 3 / 4);
+    sdl_->Mix_VolumeMusic(kMusicVolume);
     sdl_->Mix_ChannelFinished(&SdlSoundService::channelFinished);
+    // Rendered music needs the synthesiser itself and a device of 16-bit
+    // stereo samples (the rate may be the device's own).
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!options_.liveMusic && !soundFont_.empty() && sdl_->Mix_QuerySpec(&rate, &format, &channels) &&
+        format == AUDIO_S16SYS && channels == 2) {
+        fluid_ = loadFluidApi();
+        rate_ = rate;
+    }
     std::lock_guard<std::mutex> lock(mu_);
     open_ = true;
 }
@@ -129,8 +180,7 @@ void* SdlSoundService::chunk(const std::string& file) {
     for (auto& [name, c] : chunks_) {
         if (name == file) return c;
     }
-    // Names come from the program itself; still, a name may not leave dat/.
-    if (file.find('/') != std::string::npos || file.find('\\') != std::string::npos) return nullptr;
+    if (!safeName(file)) return nullptr;
     Mix_Chunk* c = sdl_->Mix_LoadWAV_RW(sdl_->RWFromFile((dat_ / file).c_str(), "rb"), 1);
     if (c) chunks_.emplace_back(file, c);
     return c;
@@ -139,35 +189,102 @@ void* SdlSoundService::chunk(const std::string& file) {
 void SdlSoundService::handle(const Command& c) {
     if (c.kind == Command::kWave) {
         void* w = chunk(c.file);
-        if (w) queue_[c.channel].push_back(w);
         if (w) {
+            queue_[c.channel].push_back(w);
             // Remember the name with the queued wave for the history.
             pendingNames_[c.channel].push_back(c.file);
         }
         return;
     }
     if (c.file == "not") {
-        sdl_->Mix_HaltMusic();
-        if (music_) {
-            sdl_->Mix_FreeMusic(static_cast<Mix_Music*>(music_));
-            music_ = nullptr;
-        }
+        stopMusic();
         return;
     }
-    if (c.file.find('/') != std::string::npos || c.file.find('\\') != std::string::npos) return;
+    if (safeName(c.file)) playMusic(c.file);
+}
+
+void SdlSoundService::stopMusic() {
     sdl_->Mix_HaltMusic();
     if (music_) {
         sdl_->Mix_FreeMusic(static_cast<Mix_Music*>(music_));
         music_ = nullptr;
     }
-    Mix_Music* m = sdl_->Mix_LoadMUS((dat_ / c.file).c_str());
-    if (!m) return;
-    music_ = m;
-    // -1: the piece starts again each time it reaches its end.
-    if (sdl_->Mix_PlayMusic(m, -1) == 0) {
-        std::lock_guard<std::mutex> lock(mu_);
-        history_.push_back({-1, c.file, sdl_->GetTicks()});
+    if (piece_) {
+        // Once the hook is off the audio thread no longer reads the piece.
+        sdl_->Mix_HookMusic(nullptr, nullptr);
+        voice_ = {};
+        piece_.reset();
+        piecePlaying_.store(false);
     }
+    // A piece left half-rendered is not kept: rendering it costs what
+    // playing it live would.
+    renderer_.reset();
+}
+
+void SdlSoundService::playPiece(std::shared_ptr<RenderedPiece> piece) {
+    if (piece_) sdl_->Mix_HookMusic(nullptr, nullptr);
+    piece_ = std::move(piece);
+    voice_ = {piece_.get(), 0};
+    sdl_->Mix_HookMusic(&SdlSoundService::mixPiece, &voice_);
+    piecePlaying_.store(true);
+}
+
+void SdlSoundService::playMusic(const std::string& file) {
+    std::string midi;
+    {
+        std::ifstream in(dat_ / file, std::ios::binary);
+        if (!in) {
+            stopMusic();  // a missing piece still replaces the one playing
+            return;
+        }
+        midi.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bool started = false;
+    if (fluid_) {
+        // The file is read every time, so a replaced piece is heard as it now is.
+        std::shared_ptr<RenderedPiece> piece;
+        if (renderer_ && renderer_->piece()->midi() == midi) {
+            piece = renderer_->piece();  // the one being rendered, from its start
+        } else {
+            stopMusic();
+            piece = cache_.find(midi, rate_);
+        }
+        if (piece) {
+            playPiece(std::move(piece));
+            std::lock_guard<std::mutex> lock(mu_);
+            if (!renderer_) ++stats_.cacheHits;
+            started = true;
+        } else if ((renderer_ = PieceRenderer::start(*fluid_, midi, soundFont_, rate_, kMusicGain,
+                                                     kLongestRenderedSeconds))) {
+            renderer_->step(kFirstSliceFrames);
+            playPiece(renderer_->piece());
+            std::lock_guard<std::mutex> lock(mu_);
+            ++stats_.renders;
+            rendering_ = true;
+            started = true;
+        }
+    }
+    if (!started) {
+        stopMusic();
+        Mix_Music* m = sdl_->Mix_LoadMUS((dat_ / file).c_str());
+        if (!m) return;
+        music_ = m;
+        // -1: the piece starts again each time it reaches its end.
+        if (sdl_->Mix_PlayMusic(m, -1) != 0) return;
+        std::lock_guard<std::mutex> lock(mu_);
+        ++stats_.live;
+        started = true;
+    }
+    std::lock_guard<std::mutex> lock(mu_);
+    history_.push_back({-1, file, sdl_->GetTicks()});
+}
+
+void SdlSoundService::renderSlice() {
+    if (!renderer_ || !renderer_->step(kSliceFrames)) return;
+    cache_.add(renderer_->piece());
+    renderer_.reset();
+    std::lock_guard<std::mutex> lock(mu_);
+    rendering_ = false;
 }
 
 void SdlSoundService::startQueued() {
@@ -201,9 +318,10 @@ void SdlSoundService::run() {
     }
     std::unique_lock<std::mutex> lock(mu_);
     for (;;) {
+        // While a piece renders there is no waiting: a slice between commands.
         cv_.wait(lock, [this] {
-            return stop_ || !commands_.empty() || finishedFlag_[0] || finishedFlag_[1] ||
-                   finishedFlag_[2] || finishedFlag_[3];
+            return stop_ || rendering_ || !commands_.empty() || finishedFlag_[0] ||
+                   finishedFlag_[1] || finishedFlag_[2] || finishedFlag_[3];
         });
         if (stop_) break;
         busy_ = true;
@@ -221,17 +339,19 @@ void SdlSoundService::run() {
             }
             for (const Command& c : cmds) handle(c);
             startQueued();
+            renderSlice();
         }
         lock.lock();
         busy_ = false;
+        if (!renderer_) rendering_ = false;
         if (commands_.empty()) idleCv_.notify_all();
+        if (commands_.empty() && !rendering_) renderedCv_.notify_all();
     }
     lock.unlock();
     if (open) {
         sdl_->Mix_ChannelFinished(nullptr);
         sdl_->Mix_HaltChannel(-1);
-        sdl_->Mix_HaltMusic();
-        if (music_) sdl_->Mix_FreeMusic(static_cast<Mix_Music*>(music_));
+        stopMusic();
         for (auto& entry : chunks_) sdl_->Mix_FreeChunk(static_cast<Mix_Chunk*>(entry.second));
         sdl_->Mix_CloseAudio();
         sdl_->Mix_Quit();

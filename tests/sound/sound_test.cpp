@@ -1,5 +1,6 @@
 // The SDL service against the real mixer, with SDL's dummy audio driver: a
-// mixer that keeps real time but has no speaker.
+// mixer that keeps real time but has no speaker; and its music through the
+// disk driver, whose output file can be measured.
 #include "sound/sdl_sound_service.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
+#include <vector>
 
 namespace kolmar {
 namespace {
@@ -54,6 +58,24 @@ void writeShortMidi(const std::filesystem::path& p) {
         0x60, 0x80, 60, 0,     // 96 ticks later: note off
         0x00, 0xFF, 0x2F, 0x00};
     std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+// A short phrase on the piano (program 0): `notes` notes of 0.25 s from
+// `key` up in thirds, the last one held, so its ring lasts beyond the end.
+void writePhrase(const std::filesystem::path& p, int key, int notes) {
+    std::string t;
+    t += {0x00, static_cast<char>(0xC0), 0x00};
+    for (int i = 0; i < notes; ++i) {
+        const char k = static_cast<char>(key + 4 * i);
+        t += {0x00, static_cast<char>(0x90), k, 0x64};
+        t += {0x30, static_cast<char>(0x80), k, 0x00};  // 48 ticks: an eighth at 120 bpm
+    }
+    t += {0x00, static_cast<char>(0xFF), 0x2F, 0x00};
+    std::string f = "MThd";
+    f += {0, 0, 0, 6, 0, 0, 0, 1, 0, 96};
+    f += "MTrk";
+    f += {0, 0, 0, static_cast<char>(t.size())};
+    std::ofstream(p, std::ios::binary) << f << t;
 }
 
 class SdlSound : public ::testing::Test {
@@ -139,6 +161,120 @@ TEST_F(SdlSound, MusicRepeatsUntilStopped) {
     EXPECT_FALSE(sound->musicPlaying());
     sound->PlayMusic("not");  // stopping twice is harmless
     ASSERT_TRUE(sound->waitUntilIdle(2000));
+}
+
+// The music as it comes out of the mixer, through SDL's disk driver (faster
+// than real time): stereo 16-bit samples from the first sound on.
+class MusicOutput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/kolmar-music-XXXXXX";
+        dir = mkdtemp(pattern);
+        writePhrase(dir / "phrase.mid", 60, 4);
+    }
+    void TearDown() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::filesystem::remove_all(dir);
+    }
+
+    // Plays `piece` for at least `seconds` of device time.
+    std::vector<std::int16_t> capture(const std::string& piece, SdlSoundOptions options, int seconds) {
+        const std::filesystem::path out = dir / "out.raw";
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
+        setenv("SDL_DISKAUDIODELAY", "4", 1);  // a 23-ms buffer every 4 ms
+        {
+            SdlSoundService sound(dir, options);
+            for (int i = 0; i < 200 && !sound.audioOpen(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!sound.audioOpen()) return {};
+            sound.PlayMusic(piece);
+            EXPECT_TRUE(sound.waitUntilIdle(5000));
+            // The piece has started: wait for that much more output.
+            const auto want = std::filesystem::file_size(out) + seconds * 44100u * 4;
+            for (int i = 0; i < 2000 && std::filesystem::file_size(out) < want; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            stats = sound.musicStats();
+        }
+        std::ifstream f(out, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(f)), {});
+        std::vector<std::int16_t> s(bytes.size() / 2);
+        std::memcpy(s.data(), bytes.data(), s.size() * 2);
+        std::size_t first = 0;
+        while (first < s.size() && s[first] == 0) ++first;
+        return {s.begin() + static_cast<std::ptrdiff_t>(first & ~std::size_t{1}), s.end()};
+    }
+
+    std::filesystem::path dir;
+    SdlSoundService::MusicStats stats;
+};
+
+double rms(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
+    double sum = 0;
+    for (std::size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
+    return std::sqrt(sum / static_cast<double>(to - from));
+}
+
+TEST_F(MusicOutput, LoopedPieceFromMemorySoundsAsLiveSynthesis) {
+    constexpr int kSeconds = 4;  // four passes of the one-second phrase
+    const auto live = capture("phrase.mid", {.liveMusic = true}, kSeconds);
+    if (live.empty()) GTEST_SKIP() << "no disk audio driver";
+    ASSERT_EQ(stats.live, 1) << "MIDI needs the General MIDI soundfont";
+    const auto pcm = capture("phrase.mid", {}, kSeconds);
+    ASSERT_EQ(stats.renders, 1);
+    ASSERT_EQ(stats.live, 0);
+
+    constexpr std::size_t kRate = 44100, kPass = kRate * 2;  // one second, stereo
+    const std::size_t n = 3 * kPass + kPass / 2;
+    ASSERT_GE(live.size(), n);
+    ASSERT_GE(pcm.size(), n);
+    // Not silent, and as loud as live over every pass.
+    EXPECT_GT(rms(pcm, 0, n), 1000);
+    for (std::size_t p = 0; p + kPass <= n; p += kPass)
+        EXPECT_NEAR(20 * std::log10(rms(pcm, p, p + kPass) / rms(live, p, p + kPass)), 0.0, 0.5)
+            << "pass " << p / kPass;
+    // The first pass is the same synthesis, sample for sample.
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < kPass; ++i) differ += std::abs(pcm[i] - live[i]) > 2;
+    EXPECT_LT(differ, kPass / 1000);
+    // Later passes carry the last note's ring into their start, as live
+    // does; without it the second would begin as quietly as the first.
+    const std::size_t w = kRate / 50 * 2;  // 20 ms
+    EXPECT_GT(rms(pcm, kPass, kPass + w), 1.2 * rms(pcm, 0, w));
+    // The envelope follows the live one. Live passes differ a little among
+    // themselves (a note may fall one synthesis block later): up to 3 dB in
+    // a window, a few tenths on average.
+    double worst = 0, sum = 0;
+    int windows = 0;
+    for (std::size_t i = kPass; i + w <= n; i += w, ++windows) {
+        const double d = std::abs(20 * std::log10((rms(pcm, i, i + w) + 1) / (rms(live, i, i + w) + 1)));
+        worst = std::max(worst, d);
+        sum += d;
+    }
+    EXPECT_LT(worst, 3.0);
+    EXPECT_LT(sum / windows, 0.5);
+}
+
+TEST_F(MusicOutput, ChangedFileIsRenderedAnew) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlSoundService sound(dir);
+    for (int i = 0; i < 200 && !sound.audioOpen(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!sound.audioOpen()) GTEST_SKIP() << "no audio driver";
+    auto play = [&](const char* name) {
+        sound.PlayMusic(name);
+        EXPECT_TRUE(sound.waitUntilRendered(10000));
+        return sound.musicStats();
+    };
+    ASSERT_EQ(play("phrase.mid").renders, 1) << "MIDI needs the General MIDI soundfont";
+    play("not");
+    EXPECT_EQ(play("phrase.mid").cacheHits, 1);
+    EXPECT_TRUE(sound.musicPlaying());
+    writePhrase(dir / "phrase.mid", 64, 3);
+    const auto changed = play("phrase.mid");
+    EXPECT_EQ(changed.renders, 2);
+    EXPECT_EQ(changed.cacheHits, 1);
+    EXPECT_TRUE(sound.musicPlaying());
 }
 
 }  // namespace

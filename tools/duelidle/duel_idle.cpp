@@ -4,11 +4,13 @@
 // thread (the window's threads, the sound service and SDL's audio thread
 // apart), beside the resident memory.
 //
-//   kolmar-duelidle [seconds]
+//   kolmar-duelidle [seconds] [--live | --no-cache]
 //   kolmar-duelidle --frames DIR   three frames of each animation, as the
 //                                  screen shows them, into DIR (under X)
 //
-// Under a real or virtual X server (xvfb-run) the window threads are those a player has;
+// --live synthesises the music at every loop as the mixer does by itself;
+// --no-cache keeps no rendered piece but the one playing. Under a real or
+// virtual X server (xvfb-run) the window threads are those a player has;
 // QT_QPA_PLATFORM=offscreen works too. Without a sound card set
 // SDL_AUDIODRIVER=dummy: it keeps real time, so the music costs what it would.
 #include "app/game.h"
@@ -19,6 +21,7 @@
 #include "duel/battle/unit_pictures.h"
 #include "duel/present/status_display.h"
 #include "duel/ui/duel_window.h"
+#include "sound/sdl_sound_service.h"
 #include "sound/sound_service.h"
 
 #include <QApplication>
@@ -220,8 +223,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const char* framesDir = nullptr;
     double seconds = 10.0;
+    kolmar::SdlSoundOptions options;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) framesDir = argv[++i];
+        else if (std::strcmp(argv[i], "--live") == 0) options.liveMusic = true;
+        else if (std::strcmp(argv[i], "--no-cache") == 0) options.musicCacheBytes = 0;
         else seconds = std::atof(argv[i]);
     }
 
@@ -229,7 +235,15 @@ int main(int argc, char** argv) {
     // window), except for the animations' frames, which need no sound.
     std::unique_ptr<kolmar::Game> game;
     kolmar::SilentSoundService silent;
-    if (!framesDir) game = std::make_unique<kolmar::Game>(KOLMAR_RUNTIME_DIR);
+    if (!framesDir) {
+        std::printf("music %s\n", options.liveMusic ? "synthesised live at every loop"
+                                   : options.musicCacheBytes ? "rendered once, pieces kept in memory"
+                                                             : "rendered once, only the piece playing kept");
+        kolmar::GameOptions o;
+        o.root = KOLMAR_RUNTIME_DIR;
+        o.sound = std::make_unique<kolmar::SdlSoundService>(o.root / "dat", options);
+        game = std::make_unique<kolmar::Game>(std::move(o));
+    }
     if (game) {
         game->show();
         idle(3000);  // first paint, the audio device, the first bars
