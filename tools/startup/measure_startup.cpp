@@ -3,6 +3,7 @@
 // Japanese in the game's font, and beside an empty Qt window.
 //
 //   kolmar-measure-startup [folder of the probes] [runs]
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +13,11 @@
 #include <string>
 #include <vector>
 
-static double runOnce(const std::string& exe) {
+struct Run {
+    double wall = -1, cpu = -1;  // ms
+};
+
+static Run runOnce(const std::string& exe) {
     auto t0 = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {
@@ -20,10 +25,12 @@ static double runOnce(const std::string& exe) {
         _exit(127);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage u{};
+    wait4(pid, &status, 0, &u);
     auto t1 = std::chrono::steady_clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return std::chrono::duration<double, std::milli>(t1 - t0).count();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return {std::chrono::duration<double, std::milli>(t1 - t0).count(), ms(u.ru_utime) + ms(u.ru_stime)};
 }
 
 static double median(std::vector<double> v) {
@@ -34,25 +41,32 @@ static double median(std::vector<double> v) {
 int main(int argc, char** argv) {
     std::string dir = argc > 1 ? argv[1] : ".";
     int runs = argc > 2 ? std::stoi(argv[2]) : 15;
-    std::vector<double> game, japanese, minimal;
+    const char* const probes[] = {"kolmar-startup-probe", "kolmar-startup-japanese",
+                                  "kolmar-startup-minimal"};
+    std::vector<double> wall[3], cpu[3];
     for (int i = 0; i < runs; ++i) {
         // In turn, so a slower moment of the machine falls on all three.
-        double g = runOnce(dir + "/kolmar-startup-probe");
-        double j = runOnce(dir + "/kolmar-startup-japanese");
-        double m = runOnce(dir + "/kolmar-startup-minimal");
-        if (g < 0 || j < 0 || m < 0) {
-            std::fprintf(stderr, "a probe failed (is a display or QT_QPA_PLATFORM set?)\n");
-            return 1;
+        for (int p = 0; p < 3; ++p) {
+            const Run r = runOnce(dir + "/" + probes[p]);
+            if (r.wall < 0) {
+                std::fprintf(stderr, "%s failed (is a display or QT_QPA_PLATFORM set?)\n", probes[p]);
+                return 1;
+            }
+            wall[p].push_back(r.wall);
+            cpu[p].push_back(r.cpu);
         }
-        game.push_back(g);
-        japanese.push_back(j);
-        minimal.push_back(m);
     }
-    double g = median(game), j = median(japanese), m = median(minimal);
-    std::printf("start-up to first paint, median of %d runs:\n"
-                "  game (START screen)              %6.1f ms\n"
-                "  bare window, one Japanese line   %6.1f ms   game / this = %.2f\n"
-                "  empty window                     %6.1f ms   game / this = %.2f\n",
-                runs, g, j, g / j, m, g / m);
+    double w[3], c[3];
+    for (int p = 0; p < 3; ++p) {
+        w[p] = median(wall[p]);
+        c[p] = median(cpu[p]);
+    }
+    // CPU time (all threads) moves less than the wall clock on a busy machine.
+    std::printf("start-up to first paint, median of %d runs      wall      CPU\n"
+                "  game (START screen)                      %6.1f ms %6.1f ms\n"
+                "  bare window, one Japanese line           %6.1f ms %6.1f ms   game / this: %.2f (CPU %.2f)\n"
+                "  empty window                             %6.1f ms %6.1f ms   game / this: %.2f (CPU %.2f)\n",
+                runs, w[0], c[0], w[1], c[1], w[0] / w[1], c[0] / c[1], w[2], c[2], w[0] / w[2],
+                c[0] / c[2]);
     return 0;
 }
