@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 
 namespace kolmar {
 
@@ -50,9 +51,10 @@ Game::Game(GameOptions o) {
 Game::~Game() = default;
 
 void Game::wire() {
-    // Screens of later features connect themselves here.
-    // Deck, icons, shop, synthesis and passwords.
-    main_->installCollectionScreens(buildCollectionScreens(*main_));
+    // Screens of later features connect themselves here. The collection
+    // screens (deck, icons, shop, synthesis, passwords) are not on the START
+    // screen: built once it is up, or when first asked for.
+    main_->deferCollectionScreens([main = main_.get()] { return buildCollectionScreens(*main); });
     // Request screen and duel window.
     duel_ = std::make_unique<DuelLink>(*main_, *dialogs_,
                                        dynamic_cast<QtDialogs*>(dialogs_.get()) != nullptr);
@@ -60,31 +62,40 @@ void Game::wire() {
 
 namespace {
 
-// Opens the audio device once the main window first paints.
-class StartAudioOnPaint : public QObject {
+// Runs `then` a frame after the watched window first paints, so that the
+// picture is on screen before it starts.
+class AfterFirstPaint : public QObject {
 public:
-    StartAudioOnPaint(QObject* parent, SdlSoundService* sdl) : QObject(parent), sdl_(sdl) {}
+    AfterFirstPaint(QWidget* window, std::function<void()> then)
+        : QObject(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+    }
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint && sdl_) {
-            sdl_->startDevice();
-            sdl_ = nullptr;
+        if (e->type() == QEvent::Paint && then_) {
+            QTimer::singleShot(16, parent(), std::move(then_));
+            then_ = nullptr;
             deleteLater();
         }
         return false;
     }
 
 private:
-    SdlSoundService* sdl_;
+    std::function<void()> then_;
 };
 
 }  // namespace
 
 void Game::show() {
-    if (sdl_) {
-        main_->installEventFilter(new StartAudioOnPaint(main_.get(), sdl_));
-        // Should no paint come (a minimised start), the music still begins.
-        QTimer::singleShot(1000, main_.get(), [sdl = sdl_] { sdl->startDevice(); });
-    }
+    // What the first picture does not need waits for it: the audio
+    // libraries (loading them beside the window's own start-up slows both)
+    // and the screens not shown.
+    auto rest = [main = main_.get(), sdl = sdl_] {
+        if (sdl) sdl->startDevice();
+        main->buildDeferredScreens();
+    };
+    new AfterFirstPaint(main_.get(), rest);
+    // Should no paint come (a minimised start), the rest still follows.
+    QTimer::singleShot(1000, main_.get(), rest);
     main_->show();
 }
 

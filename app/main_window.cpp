@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/help_text.h"
+#include "app/panel_text.h"
 #include "collection/deck_screen.h"
 #include "collection/icon_screen.h"
 #include "collection/password_screen.h"
@@ -15,7 +16,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
-#include <QVBoxLayout>
 
 namespace kolmar {
 namespace {
@@ -93,21 +93,14 @@ void MainWindow::buildPanel() {
     panel->setObjectName(QStringLiteral("Panel1"));
     panel->setGeometry(4, 152, 349, 253);
     panel->setAutoFillBackground(true);
+    const QColor paper(0xF0, 0xF0, 0xF0);
     QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, QColor(0xF0, 0xF0, 0xF0));
+    pal.setColor(QPalette::Window, paper);
     panel->setPalette(pal);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(6, 4, 6, 4);
-    layout->setSpacing(2);
-    int i = 0;
-    for (const char* text : kPanelTexts) {
-        auto* l = new QLabel(QString::fromUtf8(text), panel);
-        l->setObjectName(QStringLiteral("panel_l%1").arg(++i));
-        l->setWordWrap(true);
-        l->setFont(gameFont(12));
-        layout->addWidget(l);
-    }
-    layout->addStretch();
+    QStringList paragraphs;
+    for (const char* text : kPanelTexts) paragraphs << QString::fromUtf8(text);
+    auto* text = new PanelText(panel, panel->rect().adjusted(6, 4, -6, -4), paragraphs, gameFont(12), paper);
+    text->setObjectName(QStringLiteral("panel_text"));
     panel_ = panel;
 }
 
@@ -143,7 +136,7 @@ void MainWindow::buildStartBox() {
         if (onDuelButton) onDuelButton(4);
     });
     connect(deck, &QPushButton::clicked, this, [this] {
-        if (screens_.deck) screens_.deck->enter();
+        if (screens().deck) screens_.deck->enter();
     });
     connect(help, &QPushButton::clicked, this, [this] {
         sound().PlayWaveCh0("1.wav");
@@ -152,11 +145,11 @@ void MainWindow::buildStartBox() {
     });
     // SHOP and 合成 are one visit each; the end of a duel may offer them again.
     connect(shop_b_, &QPushButton::clicked, this, [this] {
-        if (screens_.shop) screens_.shop->enter();
+        if (screens().shop) screens_.shop->enter();
         shop_b_->hide();
     });
     connect(gousei_b_, &QPushButton::clicked, this, [this] {
-        if (screens_.synthesis) screens_.synthesis->enter();
+        if (screens().synthesis) screens_.synthesis->enter();
         gousei_b_->hide();
     });
     connect(reset, &QPushButton::clicked, this, [this] { resetData(); });
@@ -170,7 +163,18 @@ void MainWindow::buildHelpBox() {
     boxes_[static_cast<int>(MainBox::Help)] = box;
     coverWhenFullSize(box);
 
-    auto* memo = new QPlainTextEdit(box);
+    auto* back = makeButton(box, "Button14", "BACK", 268, 380, 75, 22);
+    connect(back, &QPushButton::clicked, this, [this] {
+        sound().PlayWaveCh0("1.wav");
+        showBox(MainBox::Start);
+    });
+}
+
+void MainWindow::fillHelp() {
+    // Built and laid out on first use: the text is long and start-up should
+    // not wait for it.
+    if (helpMemo_) return;
+    auto* memo = new QPlainTextEdit(box(MainBox::Help));
     memo->setObjectName(QStringLiteral("Memo1"));
     memo->setGeometry(4, 14, 345, 365);
     memo->setReadOnly(true);
@@ -182,18 +186,8 @@ void MainWindow::buildHelpBox() {
     pal.setColor(QPalette::Text, QColor(0x3A, 0x3A, 0x3A));
     memo->setPalette(pal);
     memo->setAccessibleName(QStringLiteral("HELP"));
+    memo->show();
     helpMemo_ = memo;
-
-    auto* back = makeButton(box, "Button14", "BACK", 268, 380, 75, 22);
-    connect(back, &QPushButton::clicked, this, [this] {
-        sound().PlayWaveCh0("1.wav");
-        showBox(MainBox::Start);
-    });
-}
-
-void MainWindow::fillHelp() {
-    // Laid out on first use: the text is long and start-up should not wait for it.
-    if (!helpMemo_ || !helpMemo_->document()->isEmpty()) return;
     QStringList lines;
     for (const std::string& l : helpLines()) lines << QString::fromStdString(l);
     helpMemo_->setPlainText(lines.join(QLatin1Char('\n')));
@@ -221,6 +215,23 @@ void MainWindow::installBox(MainBox b, QGroupBox* screen) {
     coverWhenFullSize(screen);
 }
 
+QGroupBox* MainWindow::box(MainBox b) {
+    if (b != MainBox::Start && b != MainBox::Help && b != MainBox::Duel) screens();
+    return boxes_[static_cast<int>(b)];
+}
+
+const CollectionScreens& MainWindow::screens() {
+    buildDeferredScreens();
+    return screens_;
+}
+
+void MainWindow::buildDeferredScreens() {
+    if (auto build = std::move(deferredScreens_)) {
+        deferredScreens_ = nullptr;
+        installCollectionScreens(build());
+    }
+}
+
 void MainWindow::installCollectionScreens(const CollectionScreens& s) {
     screens_ = s;
     installBox(MainBox::Deck, s.deck);
@@ -240,11 +251,11 @@ QPushButton* MainWindow::button(const char* objectName) const {
 }
 
 void MainWindow::showBox(MainBox b) {
+    QGroupBox* shown = box(b);  // built first, should it still wait
     for (int i = 0; i < kMainBoxCount; ++i) {
         if (boxes_[i]) boxes_[i]->setVisible(i == static_cast<int>(b));
     }
     // Full-size screens cover the title picture and the panel.
-    QGroupBox* shown = box(b);
     if (shown) shown->raise();
 }
 
@@ -255,7 +266,7 @@ void MainWindow::startUp() {
         loadFailed_ = true;
         dialogs().information(r.error);
         for (auto* b : boxes_) {
-            if (b && b != box(MainBox::Start)) b->hide();
+            if (b && b != boxes_[static_cast<int>(MainBox::Start)]) b->hide();
         }
         box(MainBox::Start)->show();
         return;
@@ -268,7 +279,8 @@ void MainWindow::startUp() {
     SelectedCard = -1;
     for (MainBox b : {MainBox::Start, MainBox::Help, MainBox::Password, MainBox::Duel, MainBox::Deck,
                       MainBox::Icon, MainBox::Shop, MainBox::Synthesis}) {
-        if (box(b)) box(b)->move(0, 0);
+        // The placeholders of screens built later hand on their place.
+        if (QGroupBox* g = boxes_[static_cast<int>(b)]) g->move(0, 0);
     }
     if (my().money >= 300) my().money = 300;
     showBox(MainBox::Start);

@@ -47,11 +47,15 @@ public:
     std::string updateRank();
 
     void showBox(MainBox b) override;
-    QGroupBox* box(MainBox b) const { return boxes_[static_cast<int>(b)]; }
+    QGroupBox* box(MainBox b);
     // Installs the real screen for b in place of the placeholder.
     void installBox(MainBox b, QGroupBox* screen);
     // Installs the five collection screens; the START screen's buttons open them.
     void installCollectionScreens(const CollectionScreens& screens);
+    // The same, built when the START screen's first paint is done
+    // (buildDeferredScreens) or as soon as one of them is asked for.
+    void deferCollectionScreens(std::function<CollectionScreens()> build) { deferredScreens_ = std::move(build); }
+    void buildDeferredScreens();
 
     QPushButton* shopButton() const { return shop_b_; }
     QPushButton* synthesisButton() const { return gousei_b_; }
@@ -73,6 +77,7 @@ private:
     void startUp();
     void fillHelp();
     static void coverWhenFullSize(QGroupBox* box);
+    const CollectionScreens& screens();  // built now, should they still wait
     void resetData();       // Button5 "初期化"
     void giftEverything();  // Button16 "最強化"
 
@@ -84,6 +89,7 @@ private:
     QLabel* pic_ = nullptr;
     QWidget* panel_ = nullptr;
     QPlainTextEdit* helpMemo_ = nullptr;
+    std::function<CollectionScreens()> deferredScreens_;
     bool loadFailed_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "tests/support/game_fixture.h"
 
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -76,6 +77,26 @@ TEST_F(MainWindowTest, StartsOnTheStartScreenWithTheTitleMusic) {
     auto* pic = w.findChild<QLabel*>(QStringLiteral("pic"));
     ASSERT_NE(pic, nullptr);
     EXPECT_FALSE(pic->accessibleName().isEmpty());
+}
+
+TEST_F(MainWindowTest, ThePanelNoticeIsPaintedDownToItsLastParagraph) {
+    auto g = start();
+    QWidget* panel = g->mainWindow().findChild<QWidget*>(QStringLiteral("panel_text"));
+    ASSERT_NE(panel, nullptr);
+    // Drawn ahead on a thread of its own; what the window shows is that picture.
+    const QImage shot = panel->grab().toImage();
+    const QRgb paper = qRgb(0xF0, 0xF0, 0xF0);
+    int ink = 0, lowest = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) != paper) {
+                ++ink;
+                lowest = y;
+            }
+    EXPECT_GT(ink, 3000);
+    // Six paragraphs, eleven lines of 12-pixel text.
+    EXPECT_GT(lowest, 150);
+    EXPECT_LT(lowest, shot.height() - 20);
 }
 
 TEST_F(MainWindowTest, HelpShowsTheMemoLineByLineAndBackReturns) {
