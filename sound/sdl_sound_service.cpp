@@ -2,6 +2,7 @@
 
 #include "sound/sdl_api.h"
 
+#include <malloc.h>
 #include <pthread.h>
 
 #include <atomic>
@@ -145,6 +146,11 @@ void SdlSoundService::mixPiece(void* voice, std::uint8_t* stream, int len) {
 }
 
 void SdlSoundService::openAudio() {
+    // Pieces and the synthesiser's soundfont come and go in blocks of
+    // megabytes. After the first such block is freed glibc would raise its
+    // threshold for mapping blocks of their own and keep later ones in the
+    // heap, resident long after they are freed.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     sdl_ = loadSdlApi();
     if (!sdl_) return;
     if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) return;

@@ -234,6 +234,7 @@ int main(int argc, char** argv) {
     // The whole game as a player starts it (data, sound service, main
     // window), except for the animations' frames, which need no sound.
     std::unique_ptr<kolmar::Game> game;
+    kolmar::SdlSoundService* sdl = nullptr;
     kolmar::SilentSoundService silent;
     if (!framesDir) {
         std::printf("music %s\n", options.liveMusic ? "synthesised live at every loop"
@@ -241,12 +242,20 @@ int main(int argc, char** argv) {
                                                              : "rendered once, only the piece playing kept");
         kolmar::GameOptions o;
         o.root = KOLMAR_RUNTIME_DIR;
-        o.sound = std::make_unique<kolmar::SdlSoundService>(o.root / "dat", options);
+        auto sound = std::make_unique<kolmar::SdlSoundService>(o.root / "dat", options);
+        sdl = sound.get();
+        o.sound = std::move(sound);
         game = std::make_unique<kolmar::Game>(std::move(o));
     }
+    // Idles until the piece playing is rendered, so that what follows is the
+    // steady state.
+    auto settle = [sdl](int ms) {
+        idle(ms);
+        while (sdl && !sdl->waitUntilRendered(0)) idle(100);
+    };
     if (game) {
         game->show();
-        idle(3000);  // first paint, the audio device, the first bars
+        settle(3000);  // first paint, the audio device, the first bars
         print("START screen, title music:", idleFor(seconds));
     }
 
@@ -272,7 +281,7 @@ int main(int argc, char** argv) {
     if (game) game->mainWindow().hide();
     window.show();
     if (game) game->sound().PlayMusic("4.mid");
-    idle(2000);  // the window's first paint and fonts, the duel's track
+    settle(2000);  // the window's first paint and fonts, the duel's track
     if (framesDir) return saveFrames(window, framesDir) ? 0 : 1;
 
     // A click wait: the message shown, the wait marker pulsing, nothing else.
