@@ -136,7 +136,7 @@ void MainWindow::buildStartBox() {
         if (onDuelButton) onDuelButton(4);
     });
     connect(deck, &QPushButton::clicked, this, [this] {
-        if (screens().deck) screens_.deck->enter();
+        if (auto* screen = screens().deck) screen->enter();
     });
     connect(help, &QPushButton::clicked, this, [this] {
         sound().PlayWaveCh0("1.wav");
@@ -145,11 +145,11 @@ void MainWindow::buildStartBox() {
     });
     // SHOP and 合成 are one visit each; the end of a duel may offer them again.
     connect(shop_b_, &QPushButton::clicked, this, [this] {
-        if (screens().shop) screens_.shop->enter();
+        if (auto* screen = screens().shop) screen->enter();
         shop_b_->hide();
     });
     connect(gousei_b_, &QPushButton::clicked, this, [this] {
-        if (screens().synthesis) screens_.synthesis->enter();
+        if (auto* screen = screens().synthesis) screen->enter();
         gousei_b_->hide();
     });
     connect(reset, &QPushButton::clicked, this, [this] { resetData(); });
