@@ -46,26 +46,28 @@ struct Synth {
         return player && fl.fluid_player_add_mem(player, midi.data(), midi.size()) == FLUID_OK &&
                fl.fluid_player_play(player) == FLUID_OK;
     }
-    void write(std::int16_t* out, std::size_t frames) {
-        fl.fluid_synth_write_s16(synth, static_cast<int>(frames), out, 0, 2, out, 1, 2);
-    }
     // After a block: has the player reached the piece's last event? The
     // block in which it does is where a looping player starts over.
-    bool atEnd() const {
+    bool atEnd() {
+        // The length walks every event of every track: asked once, after
+        // the first block has loaded the file.
+        if (totalTicks <= 0) totalTicks = fl.fluid_player_get_total_ticks(player);
         return fl.fluid_player_get_status(player) != FLUID_PLAYER_PLAYING ||
-               fl.fluid_player_get_current_tick(player) >= fl.fluid_player_get_total_ticks(player);
+               fl.fluid_player_get_current_tick(player) >= totalTicks;
     }
+    int totalTicks = 0;
 };
 
 // Frames of one pass, found by playing the piece through a synthesiser with
-// no soundfont and no effects (no voices: a few milliseconds a minute).
-// 0 when the piece is empty, refused or longer than maxFrames.
+// no soundfont and no effects, a block at a time (no voices: some 15 ms for
+// a minute; floating-point output, as 16-bit output would be dithered for
+// nothing). 0 when the piece is empty, refused or longer than maxFrames.
 std::size_t passFrames(const FluidApi& fl, const std::string& midi, int rate, std::size_t maxFrames) {
     Synth s(fl);
     if (!s.open(rate, false) || !s.load(midi)) return 0;
-    std::int16_t buf[kBlock * 2];
+    float buf[kBlock * 2];
     for (std::size_t frames = 0; frames <= maxFrames; frames += kBlock) {
-        s.write(buf, kBlock);
+        fl.fluid_synth_write_float(s.synth, static_cast<int>(kBlock), buf, 0, 2, buf, 1, 2);
         if (s.atEnd()) return frames;
     }
     return 0;

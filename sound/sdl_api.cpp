@@ -63,6 +63,7 @@ FluidApi* loadFluid() {
               resolve(lib, "fluid_synth_sfload", api.fluid_synth_sfload) &&
               resolve(lib, "fluid_synth_set_gain", api.fluid_synth_set_gain) &&
               resolve(lib, "fluid_synth_write_s16", api.fluid_synth_write_s16) &&
+              resolve(lib, "fluid_synth_write_float", api.fluid_synth_write_float) &&
               resolve(lib, "new_fluid_player", api.new_fluid_player) &&
               resolve(lib, "delete_fluid_player", api.delete_fluid_player) &&
               resolve(lib, "fluid_player_add_mem", api.fluid_player_add_mem) &&

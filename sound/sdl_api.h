@@ -51,6 +51,7 @@ struct FluidApi {
     int (*fluid_synth_sfload)(fluid_synth_t*, const char*, int);
     void (*fluid_synth_set_gain)(fluid_synth_t*, float);
     int (*fluid_synth_write_s16)(fluid_synth_t*, int, void*, int, int, void*, int, int);
+    int (*fluid_synth_write_float)(fluid_synth_t*, int, void*, int, int, void*, int, int);
     fluid_player_t* (*new_fluid_player)(fluid_synth_t*);
     void (*delete_fluid_player)(fluid_player_t*);
     int (*fluid_player_add_mem)(fluid_player_t*, const void*, size_t);

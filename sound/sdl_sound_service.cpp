@@ -279,7 +279,6 @@ void SdlSoundService::playMusic(const std::string& file) {
         if (sdl_->Mix_PlayMusic(m, -1) != 0) return;
         std::lock_guard<std::mutex> lock(mu_);
         ++stats_.live;
-        started = true;
     }
     std::lock_guard<std::mutex> lock(mu_);
     history_.push_back({-1, file, sdl_->GetTicks()});
