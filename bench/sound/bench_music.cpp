@@ -42,6 +42,25 @@ void BM_RenderPiece(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderPiece)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// From a piece's bytes to its first slice, ready to play: how long a first
+// play waits (the soundfont's loading is most of it; live synthesis waits
+// for that too).
+void BM_FirstSlice(benchmark::State& state) {
+    const kolmar::FluidApi* fl = kolmar::loadFluidApi();
+    const std::string midi = readPiece(kPieces[state.range(0)]);
+    if (!fl || midi.empty() || !std::filesystem::exists(kSoundFont)) {
+        state.SkipWithError("needs FluidSynth, the soundfont and the built dat/");
+        return;
+    }
+    for (auto _ : state) {
+        auto r = kolmar::PieceRenderer::start(*fl, midi, kSoundFont, 44100, 0.9f, 360);
+        r->step(4096);
+        benchmark::DoNotOptimize(r->piece().get());
+    }
+    state.SetLabel(kPieces[state.range(0)]);
+}
+BENCHMARK(BM_FirstSlice)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
 // Reading that many bytes back (from the page cache: the best a disk cache
 // could do).
 void BM_ReadRendered(benchmark::State& state) {
