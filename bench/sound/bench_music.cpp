@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,21 +19,27 @@ namespace {
 const char* const kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 const char* const kPieces[] = {"lorpe.mid", "0.mid", "4.mid", "13.mid"};
 
-std::string readPiece(const std::string& name) {
-    std::ifstream in(std::filesystem::path(KOLMAR_RUNTIME_DIR) / "dat" / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+// A renderer's start for the piece the benchmark's argument names; null
+// (and the benchmark skipped) without FluidSynth, the soundfont or dat/.
+std::unique_ptr<kolmar::PieceRenderer> startRender(benchmark::State& state) {
+    const kolmar::FluidApi* fl = kolmar::loadFluidApi();
+    std::ifstream in(std::filesystem::path(KOLMAR_RUNTIME_DIR) / "dat" / kPieces[state.range(0)],
+                     std::ios::binary);
+    std::string midi{std::istreambuf_iterator<char>(in), {}};
+    if (!fl || midi.empty() || !std::filesystem::exists(kSoundFont)) {
+        state.SkipWithError("needs FluidSynth, the soundfont and the built dat/");
+        return nullptr;
+    }
+    auto r = kolmar::PieceRenderer::start(*fl, std::move(midi), kSoundFont, 44100, 0.9f, 360);
+    if (!r) state.SkipWithError("the piece cannot be rendered");
+    return r;
 }
 
 void BM_RenderPiece(benchmark::State& state) {
-    const kolmar::FluidApi* fl = kolmar::loadFluidApi();
-    const std::string midi = readPiece(kPieces[state.range(0)]);
-    if (!fl || midi.empty() || !std::filesystem::exists(kSoundFont)) {
-        state.SkipWithError("needs FluidSynth, the soundfont and the built dat/");
-        return;
-    }
     std::size_t bytes = 0;
     for (auto _ : state) {
-        auto r = kolmar::PieceRenderer::start(*fl, midi, kSoundFont, 44100, 0.9f, 360);
+        auto r = startRender(state);
+        if (!r) return;
         while (!r->step(8192)) {
         }
         bytes = r->piece()->bytes();
@@ -46,14 +53,9 @@ BENCHMARK(BM_RenderPiece)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->Iter
 // play waits (the soundfont's loading is most of it; live synthesis waits
 // for that too).
 void BM_FirstSlice(benchmark::State& state) {
-    const kolmar::FluidApi* fl = kolmar::loadFluidApi();
-    const std::string midi = readPiece(kPieces[state.range(0)]);
-    if (!fl || midi.empty() || !std::filesystem::exists(kSoundFont)) {
-        state.SkipWithError("needs FluidSynth, the soundfont and the built dat/");
-        return;
-    }
     for (auto _ : state) {
-        auto r = kolmar::PieceRenderer::start(*fl, midi, kSoundFont, 44100, 0.9f, 360);
+        auto r = startRender(state);
+        if (!r) return;
         r->step(4096);
         benchmark::DoNotOptimize(r->piece().get());
     }
