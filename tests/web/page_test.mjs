@@ -148,8 +148,11 @@ async function main() {
     if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description || r.exceptionDetails.text}`);
     return r.result.value;
   };
+  // Generous: a loaded machine (CI, parallel tests) may take many seconds to
+  // start the page; the test's own deadline still bounds the whole run.
   const waitUntil = async (expression, what) => {
-    for (let i = 0; i < 400; i += 1) {
+    const until = Date.now() + 60000;
+    while (Date.now() < until) {
       if (await evaluate(expression)) return;
       await sleep(25);
     }
