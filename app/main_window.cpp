@@ -8,6 +8,7 @@
 #include "collection/shop_screen.h"
 #include "collection/synthesis_screen.h"
 #include "data/rank.h"
+#include "widgets/accessibility.h"
 #include "widgets/ui_style.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, 
 }  // namespace
 
 MainWindow::MainWindow(MainServices services, QWidget* parent) : QWidget(parent), s_(services) {
+    installAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KOLMAR・5th ver1.1 ◇ちゃっとでゅえる工房"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -11,6 +11,7 @@
 #include "duel/ui/qt_style.h"
 #include "duel/present/options.h"
 #include "duel/present/status_display.h"
+#include "widgets/accessibility.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -71,6 +72,7 @@ W* DuelWindow::make(Control c, QWidget* parent) {
 }
 
 DuelWindow::DuelWindow(const DuelWindowServices& s, QWidget* parent) : QWidget(parent), s_(s) {
+    installAccessibility();
     QtDuelView::Hooks hooks;
     hooks.yesNo = s_.yesNo;
     hooks.notice = s_.notice;
@@ -366,7 +368,9 @@ void DuelWindow::buildOptionBox() {
     box->setGeometry(340, 288, 169, 112);
     auto* turn = make<QLabel>(Control::turn_l, box);
     turn->setGeometry(8, 20, 153, 15);
+    nameAfterScreenWhenEmpty(turn);
     auto* title = make<QLabel>(Control::music_l2, box);
+    nameAfterScreenWhenEmpty(title);
     title->setGeometry(8, 35, 153, 15);
     title->setFont(duelFont(11));
     auto* music = make<QPushButton>(Control::music_l, box);
@@ -419,7 +423,8 @@ void DuelWindow::buildPane() {
     mode->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setColour(mode, QPalette::WindowText, QColor(0xC0, 0x30, 0x30));
     auto* marker = make<WaitMarker>(Control::click_l, this);
-    marker->setAccessibleName(QStringLiteral("クリックで次へ"));
+    marker->setAccessibleName(QStringLiteral("クリック待ち"));
+    marker->setAccessibleDescription(QStringLiteral("メッセージ欄をクリックすると次へ進みます"));
 }
 
 void DuelWindow::buildSpectatorArea() {

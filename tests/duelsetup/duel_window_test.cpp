@@ -11,6 +11,7 @@
 #include "duel/ui/duel_window.h"
 #include "tests/support/game_fixture.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QLabel>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 using namespace kolmar;
 
@@ -356,6 +358,33 @@ TEST_F(DuelWindowTest, MarkerPulsesAndAClickEndsEveryWait) {
     press(window().control(Control::moji_l));
     EXPECT_TRUE(sound_->calls.empty());
     EXPECT_EQ(pane.waitFlag(), wait_flag::kIdle);
+}
+
+TEST_F(DuelWindowTest, TheMessagePaneTellsEachMessageOnceItStandsAndWhatTheMarkerAwaits) {
+    window().show();
+    QtMessagePane& pane = window().pane();
+    pane.setPace(1, 5);
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(window().control(Control::moji_l));
+    ASSERT_NE(text, nullptr);
+    // What a screen reader would find at any moment of the reveals.
+    std::set<QString> seen;
+    QTimer sampler;
+    sampler.setInterval(0);
+    QObject::connect(&sampler, &QTimer::timeout, [&] { seen.insert(text->text(QAccessible::Description)); });
+    sampler.start();
+    const QString first = QStringLiteral("１０のダメージ！"), both = first + QStringLiteral("\n訓練生は息絶えた....");
+    pane.showLine("１０のダメージ！");
+    EXPECT_EQ(text->text(QAccessible::Description), first);
+    pane.addLine("訓練生は息絶えた....");
+    EXPECT_EQ(text->text(QAccessible::Description), both);
+    sampler.stop();
+    EXPECT_GT(seen.size(), 1u);  // it did sample inside the reveals
+    // The whole message or the one before, never a part of one; Qt sends
+    // its change event with each new description.
+    for (const QString& s : seen) EXPECT_TRUE(s.isEmpty() || s == first || s == both) << s.toStdString();
+    EXPECT_EQ(text->text(QAccessible::Name), QStringLiteral("メッセージ"));
+    QAccessibleInterface* marker = QAccessible::queryAccessibleInterface(window().control(Control::click_l));
+    EXPECT_NE(marker->text(QAccessible::Description).indexOf(QStringLiteral("クリック")), -1);
 }
 
 TEST_F(DuelWindowTest, RevealEndsWithThePaddedTextAndClosedPaneDoesNothing) {
