@@ -182,7 +182,11 @@ void MainWindow::fillHelp() {
     memo->setReadOnly(true);
     memo->setFrameShape(QFrame::NoFrame);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The lines were broken for a wider face than the stand-in: wrapped at
+    // the memo's width, nothing is cut and no sideways scrolling comes up.
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     memo->setFont(gameFont(11, false, false));
     QPalette pal = memo->palette();
     pal.setColor(QPalette::Text, QColor(0x3A, 0x3A, 0x3A));

@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QScreen>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -285,6 +286,46 @@ TEST_F(DuelWindowTest, ControlsStandWhereTheLayoutPutsThem) {
     v.setVisible(Control::waza_box, true);
     QWidget* pass = window().control(Control::pass_b);
     EXPECT_EQ(window().childAt(pass->geometry().center()), pass);
+}
+
+TEST_F(DuelWindowTest, TheWindowOpensCentredAndTheBattleNumberFitsWithRoomOnBothSides) {
+    requestAndStart();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Within a frame's width: the position given is the frame's.
+    EXPECT_LE((window().geometry().center() - screen.center()).manhattanLength(), 8);
+
+    // Every number a duel can show, drawn as the player sees it: no ink
+    // touches the frame, none is cut at either end.
+    DuelView& v = window().view();
+    v.setVisible(Control::waza_box, true);
+    v.setVisible(Control::waza_box2, false);
+    v.setVisible(Control::battle_num_l, true);
+    auto* field = control<QLineEdit>(Control::battle_num_l);
+    window().setFocus();
+    for (char d = '0'; d <= '9'; ++d) {
+        const QString text = QStringLiteral("ターン%1／ＢＮ：%2").arg(QChar(d)).arg(QString(5, QChar(d)));
+        field->setText(text);
+        field->setCursorPosition(0);
+        const QImage img = field->grab().toImage();
+        int left = img.width(), right = -1;
+        for (int x = 2; x < img.width() - 2; ++x) {
+            for (int y = 3; y < img.height() - 3; ++y) {
+                if (qGray(img.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        ASSERT_GE(right, 0) << "nothing drawn";
+        EXPECT_GE(left, 4) << text.toStdString();
+        EXPECT_LE(right, img.width() - 5) << text.toStdString();
+        // Shown from its first character to its last.
+        EXPECT_GT(right - left, QFontMetrics(field->font()).horizontalAdvance(text) * 9 / 10) << text.toStdString();
+    }
+    // The copy button is whole, inside its box, clear of the field.
+    QWidget* copy = window().control(Control::bn_copy_b);
+    EXPECT_TRUE(window().control(Control::waza_box)->rect().contains(copy->geometry()));
+    EXPECT_FALSE(copy->geometry().intersects(field->geometry()));
 }
 
 TEST_F(DuelWindowTest, ABuiltWindowStartsAsTheRecordingViewDoes) {
