@@ -41,6 +41,7 @@ QuitSignals::QuitSignals(std::function<void()> onSignal, QObject* parent)
 
 QuitSignals::~QuitSignals() {
     setHandler(SIG_DFL);
+    delete notifier_;  // before its socket closes
     for (int& fd : g_pipe) {
         if (fd >= 0) ::close(fd);
         fd = -1;

@@ -2,6 +2,7 @@
 
 #include "data/text_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <system_error>
