@@ -1,5 +1,7 @@
 #include "app/duel_link.h"
 
+#include "data/text_file.h"
+#include "duel/battle/game_end.h"
 #include "duel/setup/duel_request.h"
 #include "duel/ui/qt_request_box.h"
 #include "duel/ui/duel_window.h"
@@ -22,6 +24,16 @@ void MainWindowDuelHost::returnToMain() {
     if (duelWindow_) duelWindow_->hide();
     main_.show();
     main_.showBox(MainBox::Start);
+}
+
+void MainWindowDuelHost::saveData() {
+    if (const std::string e = keeper_.beforeSave(main_.data()); !e.empty()) main_.information(e);
+    main_.saveData();
+    keeper_.afterSave(main_.data());
+}
+
+void MainWindowDuelHost::cardsDrawn(const DrawnCards& drawn) {
+    if (const std::string e = keeper_.cardsOut(main_.data(), drawn); !e.empty()) main_.information(e);
 }
 
 void MainWindowDuelHost::quitProgram() {
@@ -97,6 +109,33 @@ void DuelLink::start() {
     requestBox().hide();
     main_.hide();
     window().startDuelSetup();
+}
+
+void DuelLink::closeOpenDuel() {
+    if (window_ && window_->isVisible()) window_->close();
+}
+
+void DuelLink::closeInterruptedDuel() {
+    GameData& g = main_.data();
+    // A save that failed to load is never written: leave its record for later.
+    if (g.saveLocked) return;
+    const DrawnCardsFile f = readDrawnCardsRecord(g.paths);
+    if (f.state == DrawnCardsFile::State::Absent) return;
+    if (f.state == DrawnCardsFile::State::Damaged) {
+        dialogs_.information(f.error);
+        return;
+    }
+    const auto save = readWholeFile(g.paths.myDat(), nullptr);
+    // Another save followed the record's: its cards were settled then.
+    if (!save || !recordNamesSave(f.record, *save)) {
+        removeStaleDrawnCardsRecord(g.paths);
+        return;
+    }
+    const std::string told = kolmar::closeInterruptedDuel(g.my, g.cat, main_.random(), f.record.drawn);
+    main_.saveData();
+    // Gone once my.dat holds the cards; a failed save keeps it for the next start.
+    removeStaleDrawnCardsRecord(g.paths);
+    dialogs_.information(told);
 }
 
 void DuelLink::cancel() {

@@ -19,13 +19,17 @@ public:
     explicit MainWindowDuelHost(MainWindow& main) : main_(main) {}
     void setDuelWindow(QWidget* w) { duelWindow_ = w; }
 
-    void saveData() override { main_.saveData(); }
+    // With drawn cards out, the record beside my.dat goes first; once they
+    // are back, it goes after the save that holds them.
+    void saveData() override;
     bool bgmOn() const override { return main_.bgmOn; }
     void setBgmOn(bool on) override { main_.bgmOn = on; }
     void showShopButton() override;
     void showGouseiButton() override;
     void returnToMain() override;
     void quitProgram() override;
+    void cardsDrawn(const DrawnCards& drawn) override;
+    void cardsBack() override { keeper_.cardsBack(); }
 
     // What ends the program; by default the main window closes and the event
     // loop stops. Tests replace it.
@@ -34,6 +38,7 @@ public:
 private:
     MainWindow& main_;
     QWidget* duelWindow_ = nullptr;
+    DrawnCardsKeeper keeper_;
 };
 
 class DuelLink {
@@ -52,6 +57,11 @@ public:
     void requestDuel(int role);
     void start();   // "スタート"
     void cancel();  // "キャンセル"
+    // Closes the duel window if a duel shows in it, as its close button does.
+    void closeOpenDuel();
+    // At start-up: a duel that a crash interrupted (its record of the drawn
+    // cards still names my.dat) is closed as its window would have been.
+    void closeInterruptedDuel();
 
 private:
     MainWindow& main_;

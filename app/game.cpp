@@ -5,6 +5,7 @@
 #include "collection/collection_screen.h"
 #include "sound/sdl_sound_service.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 
@@ -58,6 +59,7 @@ void Game::wire() {
     // Request screen and duel window.
     duel_ = std::make_unique<DuelLink>(*main_, *dialogs_,
                                        dynamic_cast<QtDialogs*>(dialogs_.get()) != nullptr);
+    duel_->closeInterruptedDuel();
 }
 
 namespace {
@@ -84,6 +86,12 @@ private:
 };
 
 }  // namespace
+
+void Game::quitOnRequest() {
+    duel_->closeOpenDuel();
+    main_->close();
+    QCoreApplication::quit();
+}
 
 void Game::show() {
     // What the first picture does not need waits for it: the audio

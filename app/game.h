@@ -34,6 +34,9 @@ public:
     Game& operator=(const Game&) = delete;
 
     void show();
+    // What SIGTERM and SIGINT do: in a duel its window closes first, as its
+    // close button does; then the main window closes and the event loop ends.
+    void quitOnRequest();
     MainWindow& mainWindow() { return *main_; }
     GameData& data() { return data_; }
     SoundService& sound() { return *sound_; }

@@ -8,6 +8,7 @@
 #include "collection/shop_screen.h"
 #include "collection/synthesis_screen.h"
 #include "data/rank.h"
+#include "widgets/accessibility.h"
 #include "widgets/ui_style.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, 
 }  // namespace
 
 MainWindow::MainWindow(MainServices services, QWidget* parent) : QWidget(parent), s_(services) {
+    installAccessibility();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("KOLMAR・5th ver1.1 ◇ちゃっとでゅえる工房"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -180,7 +182,11 @@ void MainWindow::fillHelp() {
     memo->setReadOnly(true);
     memo->setFrameShape(QFrame::NoFrame);
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The lines were broken for a wider face than the stand-in: wrapped at
+    // the memo's width, nothing is cut and no sideways scrolling comes up.
+    memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    memo->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     memo->setFont(gameFont(11, false, false));
     QPalette pal = memo->palette();
     pal.setColor(QPalette::Text, QColor(0x3A, 0x3A, 0x3A));

@@ -5,6 +5,7 @@
 #include "collection/password_screen.h"
 #include "collection/shop_screen.h"
 #include "collection/synthesis_screen.h"
+#include "widgets/accessibility.h"
 #include "widgets/ui_style.h"
 
 #include <QKeyEvent>
@@ -130,6 +131,7 @@ QLabel* infoLabel(QWidget* parent, const char* name, const QRect& geometry, Qt::
     l->setWordWrap(true);
     l->setAlignment(align);
     l->setTextFormat(Qt::PlainText);
+    nameAfterScreenWhenEmpty(l);
     return l;
 }
 

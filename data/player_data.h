@@ -61,6 +61,8 @@ struct GamePaths {
     std::filesystem::path cg(const std::string& file) const { return root / "cg" / file; }
     std::filesystem::path myDat() const { return dat("my.dat"); }
     std::filesystem::path recordFile() const { return root / "記録.txt"; }
+    // The drawn cards of a duel in progress (drawn_cards.h).
+    std::filesystem::path drawnCardsRecord() const { return dat("duel_cards.dat"); }
 };
 
 struct LoadResult {

@@ -111,6 +111,16 @@ static std::string systemError(const char* what, const std::filesystem::path& p,
     return std::string(what) + ": " + displayName(p) + " (" + std::strerror(e) + ")";
 }
 
+static void syncFolderOf(const std::filesystem::path& p) {
+    std::filesystem::path dir = p.parent_path();
+    if (dir.empty()) dir = ".";
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
 bool writeFileAtomically(const std::filesystem::path& p, const std::string& bytes,
                          FileError* err) {
     std::filesystem::path tmp = p;
@@ -153,13 +163,17 @@ bool writeFileAtomically(const std::filesystem::path& p, const std::string& byte
         return false;
     }
     // The rename itself must reach the disk too.
-    std::filesystem::path dir = p.parent_path();
-    if (dir.empty()) dir = ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+    syncFolderOf(p);
+    return true;
+}
+
+bool removeFileDurably(const std::filesystem::path& p, FileError* err) {
+    if (::unlink(p.c_str()) != 0) {
+        if (errno == ENOENT) return true;
+        if (err) err->message = systemError("ファイルを消せません", p, errno);
+        return false;
     }
+    syncFolderOf(p);
     return true;
 }
 

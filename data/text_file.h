@@ -60,6 +60,10 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& p, FileErr
 bool writeFileAtomically(const std::filesystem::path& p, const std::string& bytes,
                          FileError* err);
 
+// Removes a file and makes the removal reach the disk. True when the file
+// is gone (or was never there).
+bool removeFileDurably(const std::filesystem::path& p, FileError* err);
+
 // A path's file name for messages ("dat/my.dat" style, relative to root).
 std::string displayName(const std::filesystem::path& p);
 

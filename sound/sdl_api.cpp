@@ -19,7 +19,8 @@ SdlApi* load() {
     void* mix = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
     if (!mix) return nullptr;
     static SdlApi api;
-    bool ok = resolve(sdl, "SDL_InitSubSystem", api.InitSubSystem) &&
+    bool ok = resolve(sdl, "SDL_SetHint", api.SetHint) &&
+              resolve(sdl, "SDL_InitSubSystem", api.InitSubSystem) &&
               resolve(sdl, "SDL_QuitSubSystem", api.QuitSubSystem) &&
               resolve(sdl, "SDL_GetTicks", api.GetTicks) &&
               resolve(sdl, "SDL_RWFromFile", api.RWFromFile) &&

@@ -9,6 +9,7 @@
 namespace kolmar {
 
 struct SdlApi {
+    SDL_bool (*SetHint)(const char*, const char*);
     int (*InitSubSystem)(Uint32);
     void (*QuitSubSystem)(Uint32);
     Uint32 (*GetTicks)(void);

@@ -153,6 +153,9 @@ void SdlSoundService::openAudio() {
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     sdl_ = loadSdlApi();
     if (!sdl_) return;
+    // SIGINT and SIGTERM belong to the program: SDL would turn them into
+    // quit events that nobody reads.
+    sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     for (const char* sf : kSoundFonts) {
         if (std::filesystem::exists(sf)) {

@@ -18,18 +18,18 @@ void raiseCapped(std::int32_t& value, std::int32_t cap) {
     if (value < cap) ++value;
 }
 
-int returnDrawnCards(Duel& d) {
+int returnCards(tmy& my, DrawnCards& drawn) {
     int returned = 0;
     std::array<std::int32_t, 3> homeless{-1, -1, -1};
     // Each card to its own slot first, so a refilled slot displaces only its
     // own card.
     for (std::size_t p = 0; p < 3; ++p) {
-        const int slot = d.drawnSlots[p];
-        const std::int32_t card = d.drawnCards[p];
-        d.drawnSlots[p] = -1;
-        d.drawnCards[p] = -1;
+        const int slot = drawn.deckSlots[p];
+        const std::int32_t card = drawn.cards[p];
+        drawn.deckSlots[p] = -1;
+        drawn.cards[p] = -1;
         if (slot < 0 || slot >= kDeckSlots || card < 0 || card >= kCatalogueSize) continue;
-        std::int32_t& home = d.my.deck[static_cast<std::size_t>(slot)];
+        std::int32_t& home = my.deck[static_cast<std::size_t>(slot)];
         if (home == -1) {
             home = card;
         } else {
@@ -40,7 +40,7 @@ int returnDrawnCards(Duel& d) {
     for (std::int32_t card : homeless) {
         if (card < 0) continue;
         std::int32_t* free = nullptr;
-        for (std::int32_t& s : d.my.deck) {
+        for (std::int32_t& s : my.deck) {
             if (s == -1) {
                 free = &s;
                 break;
@@ -49,22 +49,25 @@ int returnDrawnCards(Duel& d) {
         if (free) {
             *free = card;
         } else {
-            ++d.my.card_count[static_cast<std::size_t>(card)];
+            ++my.card_count[static_cast<std::size_t>(card)];
         }
     }
     return returned;
 }
 
-void settleDrawnCards(Duel& d) {
-    d.drawnSlots = {-1, -1, -1};
-    d.drawnCards = {-1, -1, -1};
+int returnDrawnCards(Duel& d) {
+    const bool out = d.drawn.out();
+    const int returned = returnCards(d.my, d.drawn);
+    if (out) d.host.cardsBack();
+    return returned;
 }
 
-bool drawnCardsOut(const Duel& d) {
-    for (int s : d.drawnSlots) {
-        if (s >= 0) return true;
-    }
-    return false;
+void settleDrawnCards(Duel& d) {
+    const bool out = d.drawn.out();
+    d.drawn = DrawnCards{};
+    if (out) d.host.cardsBack();
 }
+
+bool drawnCardsOut(const Duel& d) { return d.drawn.out(); }
 
 }  // namespace kolmar

@@ -31,10 +31,9 @@ public:
 
     // --- Records of the current duel kept beside the units -----------------
     int track = 0;                 // music track 0..17 of this duel
-    std::array<int, 3> drawnSlots{-1, -1, -1};  // deck slots the party came from
-    // --- Duel setup: the cards drawn into units 1-3, by drawnSlots' order;
+    // --- Duel setup: the deck slots units 1-3 came from and their cards;
     // returnDrawnCards (card_return.h) puts them back.
-    std::array<std::int32_t, 3> drawnCards{-1, -1, -1};
+    DrawnCards drawn;
     std::int32_t ownId = 0;        // own verification ID
     std::int32_t expectedId = 0;   // the opponent's expected verification ID
 

@@ -1,6 +1,8 @@
 #pragma once
 // The main window as the duel sees it: saving, the music switch, the one-shot
 // buttons of the START screen, and coming back after the duel.
+#include "data/drawn_cards.h"
+
 #include <functional>
 #include <string>
 
@@ -19,6 +21,11 @@ public:
     virtual void returnToMain() = 0;
     // The program ends (closing the duel window ends it).
     virtual void quitProgram() = 0;
+    // The three drawn cards have left the deck; later they are back (in the
+    // deck, handed over or burnt: the next save holds what became of them).
+    // A host with a disk keeps them in a record beside the save meanwhile.
+    virtual void cardsDrawn(const DrawnCards& drawn) = 0;
+    virtual void cardsBack() = 0;
 };
 
 // For tests and tools: counts what was asked.
@@ -34,6 +41,11 @@ public:
     void showGouseiButton() override { gouseiShown = true; }
     void returnToMain() override { ++returnsToMain; }
     void quitProgram() override { quit = true; }
+    void cardsDrawn(const DrawnCards& d) override {
+        drawn = d;
+        ++draws;
+    }
+    void cardsBack() override { ++backs; }
 
     int saves = 0;
     std::function<void()> onSave;  // sees each save as it happens
@@ -42,6 +54,9 @@ public:
     bool gouseiShown = false;
     int returnsToMain = 0;
     bool quit = false;
+    DrawnCards drawn;
+    int draws = 0;
+    int backs = 0;
 };
 
 }  // namespace kolmar

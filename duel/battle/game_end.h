@@ -2,6 +2,8 @@
 // Deaths, the end of a duel and its rewards, and closing the window mid-duel.
 #include "duel/battle/duel.h"
 
+#include <string>
+
 namespace kolmar {
 
 // Sum of the hp of a side's three units.
@@ -19,5 +21,9 @@ void JudgeByPoints(Duel& d);
 // (host.quitProgram). On the final screen (new card shown) it acts as that
 // screen's OK button instead and the program goes on.
 void FormClose(Duel& d);
+// A duel the program did not live to close (a crash, a kill), closed at the
+// next start as its window would have been: the drawn cards back into the
+// deck, then the penalty. Returns what to tell the player in one box.
+std::string closeInterruptedDuel(tmy& my, const Catalogue& cat, RandomSource& random, DrawnCards drawn);
 
 }  // namespace kolmar

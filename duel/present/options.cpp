@@ -59,13 +59,18 @@ bool isWebAddress(std::string_view a) {
 
 std::string chatPageAddress(Duel& d, const std::string& configuredAddress) {
     d.sound.PlayWaveCh0("3.wav");
-    std::string address = configuredAddress.empty() ? kDefaultChatAddress : configuredAddress;
-    if (!isWebAddress(address)) {
-        d.view.notice("チャットページのアドレスが正しくありません。\n"
+    // The chat room is the players' own: no address comes with the game.
+    if (configuredAddress.empty()) {
+        d.view.notice("チャットページのアドレスが設定されていません。\r"
+                      "dat/kolmar.ini の [chat] に url=https://… の行でチャットルームのアドレスを書いて下さい。");
+        return std::string();
+    }
+    if (!isWebAddress(configuredAddress)) {
+        d.view.notice("チャットページのアドレスが正しくありません。\r"
                       "dat/kolmar.ini の [chat] url に http:// か https:// で始まるアドレスを書いて下さい。");
         return std::string();
     }
-    return address;
+    return configuredAddress;
 }
 
 void playSparkle(Duel& d) { d.view.playAnimation(Animation::Sparkle); }

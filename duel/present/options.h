@@ -13,14 +13,13 @@ void music_lClick(Duel& d);
 // Button2 "状況文字化": the spectator area on or off (window height).
 void toggleSpectatorArea(Duel& d);
 // Button3 "ＫＯＬＭＡＲチャットを開く": plays the click and returns the
-// address to hand to the desktop's URL handler, or "" (with a notice) when
-// the setting is no plain http or https address. An empty setting gives the
-// default page.
+// address to hand to the desktop's URL handler, or "" with a notice: where
+// to set the address when none is set, or that the one set is no plain http
+// or https address.
 std::string chatPageAddress(Duel& d, const std::string& configuredAddress);
 void playSparkle(Duel& d);       // hidden Button4: the sparkle animation
 void resetExpectedId(Duel& d);   // hidden Button5: expected verification ID := 0
 
-inline constexpr const char* kDefaultChatAddress = "https://example.org/kolmar-chat/";
 // An http(s) address with a host and nothing a shell or browser could take
 // for more than one address.
 bool isWebAddress(std::string_view address);

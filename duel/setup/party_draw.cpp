@@ -73,11 +73,12 @@ void DrawParty(Duel& d) {
     const int slots[] = {a, b, c};
     for (int p = 0; p < 3; ++p) {
         std::int32_t& slot = d.my.deck[static_cast<std::size_t>(slots[p])];
-        d.drawnSlots[static_cast<std::size_t>(p)] = slots[p];
-        d.drawnCards[static_cast<std::size_t>(p)] = slot;
+        d.drawn.deckSlots[static_cast<std::size_t>(p)] = slots[p];
+        d.drawn.cards[static_cast<std::size_t>(p)] = slot;
         d.unit(p + 1).card = slot;
         slot = -1;
     }
+    d.host.cardsDrawn(d.drawn);
     for (int k = 1; k <= 3; ++k) d.buildUnit(k, d.unit(k).card);
     ShowOwnPictures(d);
 }

@@ -11,6 +11,7 @@
 #include "duel/ui/qt_style.h"
 #include "duel/present/options.h"
 #include "duel/present/status_display.h"
+#include "widgets/accessibility.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -23,8 +24,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -71,6 +74,7 @@ W* DuelWindow::make(Control c, QWidget* parent) {
 }
 
 DuelWindow::DuelWindow(const DuelWindowServices& s, QWidget* parent) : QWidget(parent), s_(s) {
+    installAccessibility();
     QtDuelView::Hooks hooks;
     hooks.yesNo = s_.yesNo;
     hooks.notice = s_.notice;
@@ -289,10 +293,28 @@ void DuelWindow::buildWazaBox() {
     const Control hints[] = {Control::bn_l, Control::bn_l3};
     const Control arrows[] = {Control::bn_l2, Control::bn_l4};
     for (int i = 0; i < 2; ++i) {
-        makeHint(box, hints[i], QRect(6, 130, 157, 44), Qt::AlignBottom, arrows[i], QRect(140, 174, 22, 22), 18);
+        makeHint(box, hints[i], QRect(6, 130, 157, 44), Qt::AlignBottom, arrows[i], QRect(140, 172, 22, 22), 18);
     }
     auto* field = makeField(box, Control::battle_num_l2, 130, Control::battle_num_l, QRect(6, 212, 115, 22), "BATTLE NUMBER");
-    auto* copy = makeCopyButton(field, box, "bn_copy_b", 123, 212, 42, 22);
+    // The widest number of a duel fits with room on both sides, whatever
+    // face stands in; the copy button goes beside it while there is room,
+    // else to the right of the caption above it.
+    field->setTextMargins(3, 0, 3, 0);
+    QStringList widest;
+    for (char d = '0'; d <= '9'; ++d) {
+        widest << QStringLiteral("ターン%1／ＢＮ：%2").arg(QChar(d)).arg(QString(5, QChar(d)));
+    }
+    constexpr int kRight = 163, kCopyW = 42;
+    const int fieldW = std::max(field->width(), lineEditWidthFor(*field, widest));
+    auto* copy = makeCopyButton(field, box, "bn_copy_b", 0, 0, kCopyW, 22);
+    if (6 + fieldW + 2 + kCopyW <= kRight) {
+        field->resize(fieldW, field->height());
+        copy->move(6 + fieldW + 2, 212);
+    } else {
+        control(Control::battle_num_l2)->resize(kRight - kCopyW - 8, 16);
+        field->resize(kRight - 6, field->height());
+        copy->setGeometry(kRight - kCopyW, 194, kCopyW, 17);
+    }
     view_->bind(Control::bn_copy_b, copy);
     auto* battle = make<QPushButton>(Control::ba_b, box);
     battle->setGeometry(6, 240, 157, 28);
@@ -366,7 +388,9 @@ void DuelWindow::buildOptionBox() {
     box->setGeometry(340, 288, 169, 112);
     auto* turn = make<QLabel>(Control::turn_l, box);
     turn->setGeometry(8, 20, 153, 15);
+    nameAfterScreenWhenEmpty(turn);
     auto* title = make<QLabel>(Control::music_l2, box);
+    nameAfterScreenWhenEmpty(title);
     title->setGeometry(8, 35, 153, 15);
     title->setFont(duelFont(11));
     auto* music = make<QPushButton>(Control::music_l, box);
@@ -419,7 +443,8 @@ void DuelWindow::buildPane() {
     mode->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setColour(mode, QPalette::WindowText, QColor(0xC0, 0x30, 0x30));
     auto* marker = make<WaitMarker>(Control::click_l, this);
-    marker->setAccessibleName(QStringLiteral("クリックで次へ"));
+    marker->setAccessibleName(QStringLiteral("クリック待ち"));
+    marker->setAccessibleDescription(QStringLiteral("メッセージ欄をクリックすると次へ進みます"));
 }
 
 void DuelWindow::buildSpectatorArea() {
@@ -466,6 +491,13 @@ void DuelWindow::updateAccessibleNames() {
 }
 
 void DuelWindow::startDuelSetup() {
+    // The first duel opens centred on the screen, as the main window does;
+    // later ones where the player left the window.
+    if (!placed_) {
+        placed_ = true;
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
     show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
         raise();

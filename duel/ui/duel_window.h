@@ -101,6 +101,7 @@ private:
     std::unique_ptr<Duel> duel_;
     QTimer timer1_;
     bool closing_ = false;
+    bool placed_ = false;  // moved to the screen's centre once
 };
 
 }  // namespace kolmar

@@ -90,6 +90,7 @@ void QtMessagePane::reveal(const std::string& old, const std::string& text) {
     const std::vector<std::string> steps = revealCaptions(old, text);
     if (revealMs_ == 0 || !text_->isVisible()) {
         setCaption(steps.back());
+        announce();
         return;
     }
     std::size_t k = 0;
@@ -112,7 +113,15 @@ void QtMessagePane::reveal(const std::string& old, const std::string& text) {
     clock.start();
     loop.exec();
     reveals_.erase(std::find(reveals_.begin(), reveals_.end(), &loop));
-    if (!closed()) setCaption(steps.back());
+    if (closed()) return;
+    setCaption(steps.back());
+    announce();
+}
+
+void QtMessagePane::announce() {
+    // Screen readers get the whole message once it stands, not every byte
+    // of its reveal (the description's change event tells them).
+    text_->setAccessibleDescription(captionText(caption_));
 }
 
 void QtMessagePane::stepMarker() {

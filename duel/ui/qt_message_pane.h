@@ -86,6 +86,7 @@ public:
 private:
     void reveal(const std::string& old, const std::string& text);
     void setCaption(const std::string& caption);
+    void announce();
     void stepMarker();
 
     QLabel* text_;

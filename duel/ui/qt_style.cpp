@@ -2,9 +2,13 @@
 
 #include "widgets/ui_style.h"
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTimer>
 #include <QToolTip>
 
@@ -27,6 +31,20 @@ void SelectAllLineEdit::focusInEvent(QFocusEvent* e) {
 void SelectAllLineEdit::mouseReleaseEvent(QMouseEvent* e) {
     QLineEdit::mouseReleaseEvent(e);
     if (isReadOnly() && !hasSelectedText()) selectAll();
+}
+
+int lineEditWidthFor(const QLineEdit& field, const QStringList& texts) {
+    const QFontMetrics fm(field.font());
+    int text = 0;
+    for (const QString& t : texts) text = std::max(text, fm.horizontalAdvance(t));
+    // QLineEdit's own 2-pixel margin on each side, then the ones set on it.
+    const QMargins m = field.textMargins();
+    QStyleOptionFrame opt;
+    opt.initFrom(&field);
+    opt.lineWidth = field.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, &field);
+    return field.style()
+        ->sizeFromContents(QStyle::CT_LineEdit, &opt, QSize(text + 4 + m.left() + m.right(), fm.height()), &field)
+        .width();
 }
 
 QPushButton* makeCopyButton(QLineEdit* field, QWidget* parent, const char* name, int x, int y,

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 
 #include <string>
 
@@ -28,6 +29,10 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 };
+
+// The width at which `field` shows each of `texts` whole, within its frame
+// and text margins.
+int lineEditWidthFor(const QLineEdit& field, const QStringList& texts);
 
 // "コピー" beside a field: copies its whole text to the clipboard.
 QPushButton* makeCopyButton(QLineEdit* field, QWidget* parent, const char* name, int x, int y,

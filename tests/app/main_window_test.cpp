@@ -8,6 +8,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QAbstractTextDocumentLayout>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -114,6 +118,20 @@ TEST_F(MainWindowTest, HelpShowsTheMemoLineByLineAndBackReturns) {
     EXPECT_EQ(shown[0].toStdString(), "●まず、スタートすると、３枚のカードがデッキよりランダムに選ばれ");
     EXPECT_EQ(shown[2].toStdString(), "");
     EXPECT_EQ(shown[87].toStdString(), "ランダムに入手できます。");
+    // Wrapped at the memo's width with whatever face stands in: no line is
+    // wider than the memo and there is nothing to scroll sideways.
+    QApplication::processEvents();
+    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
+    int wrapped = 0;
+    for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) {
+        memo->document()->documentLayout()->blockBoundingRect(b);  // lays the block out
+        const QTextLayout* l = b.layout();
+        wrapped += l->lineCount() > 1;
+        for (int i = 0; i < l->lineCount(); ++i)
+            EXPECT_LE(l->lineAt(i).naturalTextWidth(), memo->viewport()->width()) << b.text().toStdString();
+    }
+    std::printf("help: %d of 88 lines wrapped\n", wrapped);
     QTest::mouseClick(button(*g, "Button14"), Qt::LeftButton);
     EXPECT_TRUE(w.box(MainBox::Start)->isVisible());
     EXPECT_FALSE(w.box(MainBox::Help)->isVisible());

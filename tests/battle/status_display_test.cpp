@@ -218,7 +218,7 @@ TEST(Options, TheChatPageOpensOnlyAPlainWebAddress) {
         const char* opened;
     };
     const Case cases[] = {
-        {"", kDefaultChatAddress},
+        {"", ""},
         {"https://chat.example.net/room?id=3#top", "https://chat.example.net/room?id=3#top"},
         {"HTTP://Example.org", "HTTP://Example.org"},
         {"javascript:alert(1)", ""},
@@ -234,7 +234,12 @@ TEST(Options, TheChatPageOpensOnlyAPlainWebAddress) {
         DuelFixture f;
         EXPECT_EQ(chatPageAddress(f.d, c.setting), c.opened) << c.setting;
         EXPECT_TRUE(f.played(0, "3.wav"));
-        EXPECT_EQ(f.view.notices.size(), std::string(c.opened).empty() ? 1u : 0u) << c.setting;
+        ASSERT_EQ(f.view.notices.size(), std::string(c.opened).empty() ? 1u : 0u) << c.setting;
+        // With nothing set, the notice says where to set it.
+        if (std::string(c.setting).empty()) {
+            for (const char* part : {"dat/kolmar.ini", "[chat]", "url="})
+                EXPECT_NE(f.view.notices[0].find(part), std::string::npos) << part;
+        }
     }
 }
 

@@ -147,8 +147,8 @@ struct BasicFlow {
         const int cards[] = {c1, c2, c3};
         for (int p = 0; p < 3; ++p) {
             my.deck[static_cast<std::size_t>(p)] = -1;
-            d.drawnSlots[static_cast<std::size_t>(p)] = p;
-            d.drawnCards[static_cast<std::size_t>(p)] = cards[p];
+            d.drawn.deckSlots[static_cast<std::size_t>(p)] = p;
+            d.drawn.cards[static_cast<std::size_t>(p)] = cards[p];
             setUnit(p + 1, cards[p]);
         }
     }

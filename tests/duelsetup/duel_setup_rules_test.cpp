@@ -110,7 +110,7 @@ TEST(DrawParty, RedrawsAllThreeUntilTheSlotsDifferAndEmptiesThem) {
     // 1,1 collide; 9,2,2 collide in the last two; then 9, 2, 0.
     f.random.script = {1, 1, 4, 9, 2, 2, 9, 2, 0};
     DrawParty(f.duel);
-    EXPECT_EQ(f.duel.drawnSlots, (std::array<int, 3>{9, 2, 0}));
+    EXPECT_EQ(f.duel.drawn.deckSlots, (std::array<std::int32_t, 3>{9, 2, 0}));
     EXPECT_EQ(f.duel.unit(1).card, 12);
     EXPECT_EQ(f.duel.unit(2).card, 12);  // the same card twice is fine
     EXPECT_EQ(f.duel.unit(3).card, 10);
@@ -194,6 +194,7 @@ TEST(ReturnDrawnCards, PutsBackWhatWasDrawnOnceWhateverTheUnitsBecame) {
     EXPECT_FALSE(drawnCardsOut(f.duel));
     EXPECT_EQ(returnDrawnCards(f.duel), 0);
     EXPECT_EQ(f.my.deck, deck);
+    EXPECT_EQ(f.host.backs, 1);
 }
 
 TEST(ReturnDrawnCards, UsesAnotherEmptySlotOrTheCollection) {
@@ -217,6 +218,7 @@ TEST(ReturnDrawnCards, NothingAfterTheEndOfDuelSettledThem) {
     settleDrawnCards(f.duel);
     EXPECT_EQ(returnDrawnCards(f.duel), 0);
     EXPECT_EQ(f.my.deck[3], -1);
+    EXPECT_EQ(f.host.backs, 1);
 }
 
 // --- Battle modes --------------------------------------------------------------

@@ -11,7 +11,9 @@
 #include "duel/ui/duel_window.h"
 #include "tests/support/game_fixture.h"
 
+#include <QAccessible>
 #include <QClipboard>
+#include <QScreen>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 using namespace kolmar;
 
@@ -285,6 +288,46 @@ TEST_F(DuelWindowTest, ControlsStandWhereTheLayoutPutsThem) {
     EXPECT_EQ(window().childAt(pass->geometry().center()), pass);
 }
 
+TEST_F(DuelWindowTest, TheWindowOpensCentredAndTheBattleNumberFitsWithRoomOnBothSides) {
+    requestAndStart();
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Within a frame's width: the position given is the frame's.
+    EXPECT_LE((window().geometry().center() - screen.center()).manhattanLength(), 8);
+
+    // Every number a duel can show, drawn as the player sees it: no ink
+    // touches the frame, none is cut at either end.
+    DuelView& v = window().view();
+    v.setVisible(Control::waza_box, true);
+    v.setVisible(Control::waza_box2, false);
+    v.setVisible(Control::battle_num_l, true);
+    auto* field = control<QLineEdit>(Control::battle_num_l);
+    window().setFocus();
+    for (char d = '0'; d <= '9'; ++d) {
+        const QString text = QStringLiteral("ターン%1／ＢＮ：%2").arg(QChar(d)).arg(QString(5, QChar(d)));
+        field->setText(text);
+        field->setCursorPosition(0);
+        const QImage img = field->grab().toImage();
+        int left = img.width(), right = -1;
+        for (int x = 2; x < img.width() - 2; ++x) {
+            for (int y = 3; y < img.height() - 3; ++y) {
+                if (qGray(img.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        }
+        ASSERT_GE(right, 0) << "nothing drawn";
+        EXPECT_GE(left, 4) << text.toStdString();
+        EXPECT_LE(right, img.width() - 5) << text.toStdString();
+        // Shown from its first character to its last.
+        EXPECT_GT(right - left, QFontMetrics(field->font()).horizontalAdvance(text) * 9 / 10) << text.toStdString();
+    }
+    // The copy button is whole, inside its box, clear of the field.
+    QWidget* copy = window().control(Control::bn_copy_b);
+    EXPECT_TRUE(window().control(Control::waza_box)->rect().contains(copy->geometry()));
+    EXPECT_FALSE(copy->geometry().intersects(field->geometry()));
+}
+
 TEST_F(DuelWindowTest, ABuiltWindowStartsAsTheRecordingViewDoes) {
     // The logic's tests run on the recording view: it starts as a player's window does.
     const RecordingDuelView recorded;
@@ -356,6 +399,33 @@ TEST_F(DuelWindowTest, MarkerPulsesAndAClickEndsEveryWait) {
     press(window().control(Control::moji_l));
     EXPECT_TRUE(sound_->calls.empty());
     EXPECT_EQ(pane.waitFlag(), wait_flag::kIdle);
+}
+
+TEST_F(DuelWindowTest, TheMessagePaneTellsEachMessageOnceItStandsAndWhatTheMarkerAwaits) {
+    window().show();
+    QtMessagePane& pane = window().pane();
+    pane.setPace(1, 5);
+    QAccessibleInterface* text = QAccessible::queryAccessibleInterface(window().control(Control::moji_l));
+    ASSERT_NE(text, nullptr);
+    // What a screen reader would find at any moment of the reveals.
+    std::set<QString> seen;
+    QTimer sampler;
+    sampler.setInterval(0);
+    QObject::connect(&sampler, &QTimer::timeout, [&] { seen.insert(text->text(QAccessible::Description)); });
+    sampler.start();
+    const QString first = QStringLiteral("１０のダメージ！"), both = first + QStringLiteral("\n訓練生は息絶えた....");
+    pane.showLine("１０のダメージ！");
+    EXPECT_EQ(text->text(QAccessible::Description), first);
+    pane.addLine("訓練生は息絶えた....");
+    EXPECT_EQ(text->text(QAccessible::Description), both);
+    sampler.stop();
+    EXPECT_GT(seen.size(), 1u);  // it did sample inside the reveals
+    // The whole message or the one before, never a part of one; Qt sends
+    // its change event with each new description.
+    for (const QString& s : seen) EXPECT_TRUE(s.isEmpty() || s == first || s == both) << s.toStdString();
+    EXPECT_EQ(text->text(QAccessible::Name), QStringLiteral("メッセージ"));
+    QAccessibleInterface* marker = QAccessible::queryAccessibleInterface(window().control(Control::click_l));
+    EXPECT_NE(marker->text(QAccessible::Description).indexOf(QStringLiteral("クリック")), -1);
 }
 
 TEST_F(DuelWindowTest, RevealEndsWithThePaddedTextAndClosedPaneDoesNothing) {

@@ -4,6 +4,7 @@
 #include "sound/sdl_sound_service.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -128,6 +129,14 @@ TEST_F(SdlSound, OneChannelQueuesOtherChannelsOverlap) {
     // the second wave waits for the first; the other channel does not
     EXPECT_GE(second->ticks - first->ticks, 250u);
     EXPECT_LT(other->ticks - first->ticks, 100u);
+}
+
+TEST_F(SdlSound, TheOpenDeviceLeavesInterruptAndTerminateToTheProgram) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction now {};
+        ASSERT_EQ(sigaction(sig, nullptr, &now), 0);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << sig;
+    }
 }
 
 TEST_F(SdlSound, MissingAndBrokenFilesAreSilent) {

@@ -33,7 +33,8 @@ public:
         fs::create_directories(root_ / "dat");
         for (const auto& e : fs::directory_iterator(from / "dat")) {
             const std::string name = e.path().filename().string();
-            if (name == "my.dat" || name.ends_with(".tmp")) continue;
+            // The player's own files stay out: the save and a duel's card record.
+            if (name == "my.dat" || name.starts_with("duel_cards.dat") || name.ends_with(".tmp")) continue;
             fs::copy_file(e.path(), root_ / "dat" / name);
         }
         fs::copy_file(from / "share" / "my.dat", root_ / "dat" / "my.dat");

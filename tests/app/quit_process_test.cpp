@@ -1,0 +1,284 @@
+// The game as a real process: SIGTERM and SIGINT end it the way its windows
+// close (on the START screen as the main window's close button, in a duel as
+// the duel window's), a second signal ends it at once, and a duel killed
+// with SIGKILL is closed at the next start with one penalty and one message.
+#include "data/drawn_cards.h"
+#include "data/player_data.h"
+#include "tests/support/game_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <numeric>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kolmar {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// A child process with its stdout read line by line.
+class Child {
+public:
+    explicit Child(std::vector<std::string> args) {
+        int out[2];
+        EXPECT_EQ(pipe(out), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        fd_ = out[0];
+    }
+    ~Child() {
+        if (pid_ > 0 && !reaped_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (fd_ >= 0) close(fd_);
+    }
+
+    // Reads until a line starts with `prefix`; false on a timeout or an end.
+    bool waitFor(const std::string& prefix, std::chrono::milliseconds timeout = 20s) {
+        const auto end = Clock::now() + timeout;
+        for (;;) {
+            for (std::size_t i = seen_; i < lines.size(); ++i) {
+                if (lines[i].rfind(prefix, 0) == 0) {
+                    seen_ = i + 1;
+                    return true;
+                }
+            }
+            seen_ = lines.size();
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+            if (left.count() <= 0 || !readSome(static_cast<int>(left.count()))) return false;
+        }
+    }
+    void signal(int sig) { ASSERT_EQ(kill(pid_, sig), 0); }
+    // True once the process catches both signals (its handlers are in).
+    bool waitUntilCaught(std::chrono::milliseconds timeout = 20s) {
+        const auto end = Clock::now() + timeout;
+        const unsigned long long wanted = (1ull << (SIGTERM - 1)) | (1ull << (SIGINT - 1));
+        while (Clock::now() < end) {
+            std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+            for (std::string line; std::getline(status, line);) {
+                if (line.rfind("SigCgt:", 0) == 0 && (std::stoull(line.substr(7), nullptr, 16) & wanted) == wanted)
+                    return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+    // The wait status once the process has ended (all its output read).
+    int exitStatus(std::chrono::milliseconds timeout = 20s) {
+        const auto end = Clock::now() + timeout;
+        while (readSome(static_cast<int>(std::max<long>(
+                   1, std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count())))) {
+            if (Clock::now() > end) break;
+        }
+        int status = -1;
+        for (;;) {
+            const pid_t r = waitpid(pid_, &status, WNOHANG);
+            if (r == pid_) break;
+            if (Clock::now() > end) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+                ADD_FAILURE() << "the process did not end";
+                break;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        reaped_ = true;
+        return status;
+    }
+    std::vector<std::string> linesStarting(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const std::string& l : lines) {
+            if (l.rfind(prefix, 0) == 0) out.push_back(l.substr(prefix.size()));
+        }
+        return out;
+    }
+
+    std::vector<std::string> lines;
+
+private:
+    bool readSome(int timeoutMs) {
+        pollfd p{fd_, POLLIN, 0};
+        if (poll(&p, 1, timeoutMs) <= 0) return false;
+        char buf[4096];
+        const ssize_t n = read(fd_, buf, sizeof buf);
+        if (n <= 0) return false;
+        partial_.append(buf, static_cast<std::size_t>(n));
+        for (std::size_t nl; (nl = partial_.find('\n')) != std::string::npos;) {
+            lines.push_back(partial_.substr(0, nl));
+            partial_.erase(0, nl + 1);
+        }
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int fd_ = -1;
+    bool reaped_ = false;
+    std::size_t seen_ = 0;
+    std::string partial_;
+};
+
+bool exitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+bool killedBy(int status, int sig) { return WIFSIGNALED(status) && WTERMSIG(status) == sig; }
+
+// Ten cards in the deck, twenty different ones owned: the penalty applies.
+tmy player() {
+    tmy m;
+    ResetToInitial(m);
+    for (int s = 0; s < kDeckSlots; ++s) m.deck[static_cast<std::size_t>(s)] = 10 + s;
+    for (int k = 30; k < 50; ++k) m.card_count[static_cast<std::size_t>(k)] = 2;
+    m.icon_equip1 = m.icon_equip2 = -1;
+    return m;
+}
+
+int cardsOwned(const tmy& m) {
+    int n = std::accumulate(m.card_count.begin(), m.card_count.end(), 0);
+    for (std::int32_t c : m.deck) n += c >= 0 ? 1 : 0;
+    return n;
+}
+
+long emptySlots(const tmy& m) { return std::count(m.deck.begin(), m.deck.end(), -1); }
+
+const std::string kPenaltyNotice = "デュエル中断によりペナルティとしてカードを１枚ランダムに失います";
+
+class QuitProcess : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tmy m = player();
+        dir.write(dir.dat("my.dat"), BuildMyDat(m));
+        before = m;
+    }
+    std::unique_ptr<Child> game(const char* stage, bool holdNotices = false) {
+        std::vector<std::string> args{KOLMAR_TEST_GAME, dir.root().string(), stage};
+        if (holdNotices) args.emplace_back("--hold-notices");
+        return std::make_unique<Child>(args);
+    }
+    tmy saved() {
+        tmy m;
+        int bad = 0;
+        EXPECT_TRUE(ParseMyDat(dir.read(dir.dat("my.dat")), m, &bad, nullptr)) << bad;
+        EXPECT_TRUE(ChecksumMatches(m));
+        return m;
+    }
+    bool recordLeft() { return std::filesystem::exists(GamePaths{dir.root()}.drawnCardsRecord()); }
+
+    test::RuntimeCopy dir;
+    tmy before;
+};
+
+TEST_F(QuitProcess, OnTheStartScreenTheProgramEndsWithStatusZeroAndSavesNothing) {
+    // The program itself, from a folder of its own.
+    std::filesystem::copy_file(std::filesystem::path(KOLMAR_RUNTIME_DIR) / "kolmar", dir.root() / "kolmar");
+    const std::string file = dir.read(dir.dat("my.dat"));
+    for (int sig : {SIGTERM, SIGINT}) {
+        Child kolmar({(dir.root() / "kolmar").string()});
+        ASSERT_TRUE(kolmar.waitUntilCaught());
+        kolmar.signal(sig);
+        EXPECT_TRUE(exitedWith(kolmar.exitStatus(), 0)) << "signal " << sig;
+        EXPECT_EQ(dir.read(dir.dat("my.dat")), file);
+    }
+    // The same through the test's game, which says when it is ready.
+    for (int sig : {SIGTERM, SIGINT}) {
+        auto g = game("start");
+        ASSERT_TRUE(g->waitFor("READY start"));
+        g->signal(sig);
+        EXPECT_TRUE(exitedWith(g->exitStatus(), 0)) << "signal " << sig;
+        EXPECT_TRUE(g->linesStarting("NOTICE ").empty());
+        EXPECT_EQ(dir.read(dir.dat("my.dat")), file);
+    }
+}
+
+TEST_F(QuitProcess, InADuelTheDuelWindowClosesFirstWithOnePenalty) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SetUp();
+        auto g = game("duel");
+        ASSERT_TRUE(g->waitFor("READY duel")) << "signal " << sig;
+        EXPECT_EQ(emptySlots(saved()), 3);
+        EXPECT_TRUE(recordLeft());
+        g->signal(sig);
+        EXPECT_TRUE(exitedWith(g->exitStatus(), 0)) << "signal " << sig;
+        const auto notices = g->linesStarting("NOTICE ");
+        ASSERT_EQ(notices.size(), 2u) << "signal " << sig;
+        EXPECT_EQ(notices[0], kPenaltyNotice);
+        EXPECT_NE(notices[1].find("のカードを１枚失いました！"), std::string::npos);
+        const tmy after = saved();
+        EXPECT_EQ(after.deck, before.deck);
+        EXPECT_EQ(cardsOwned(after), cardsOwned(before) - 1);
+        EXPECT_FALSE(recordLeft());
+    }
+}
+
+TEST_F(QuitProcess, ASecondSignalWhileTheCloseRunsEndsTheProgramAtOnce) {
+    auto g = game("duel", true);
+    ASSERT_TRUE(g->waitFor("READY duel"));
+    g->signal(SIGTERM);
+    // The close waits on its first notice, as for a player who is away.
+    ASSERT_TRUE(g->waitFor("NOTICE " + kPenaltyNotice));
+    // Held there, the program would never end by itself.
+    g->signal(SIGTERM);
+    EXPECT_TRUE(killedBy(g->exitStatus(), SIGTERM));
+    // Both saves came before the notices.
+    const tmy after = saved();
+    EXPECT_EQ(after.deck, before.deck);
+    EXPECT_EQ(cardsOwned(after), cardsOwned(before) - 1);
+}
+
+TEST_F(QuitProcess, AKilledDuelIsClosedAtTheNextStartOnce) {
+    {
+        auto g = game("duel");
+        ASSERT_TRUE(g->waitFor("READY duel"));
+        g->signal(SIGKILL);
+        EXPECT_TRUE(killedBy(g->exitStatus(), SIGKILL));
+    }
+    ASSERT_TRUE(recordLeft());
+    EXPECT_EQ(emptySlots(saved()), 3);
+
+    auto next = game("start");
+    ASSERT_TRUE(next->waitFor("READY start"));
+    const auto notices = next->linesStarting("NOTICE ");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].rfind(kPenaltyNotice + "|【", 0), 0u) << notices[0];
+    EXPECT_NE(notices[0].find("のカードを１枚失いました！|残り所持："), std::string::npos);
+    const tmy after = saved();
+    EXPECT_EQ(after.deck, before.deck);
+    EXPECT_EQ(cardsOwned(after), cardsOwned(before) - 1);
+    EXPECT_FALSE(recordLeft());
+    next->signal(SIGTERM);
+    EXPECT_TRUE(exitedWith(next->exitStatus(), 0));
+
+    // Once: the start after that has nothing to tell.
+    auto third = game("start");
+    ASSERT_TRUE(third->waitFor("READY start"));
+    EXPECT_TRUE(third->linesStarting("NOTICE ").empty());
+    third->signal(SIGTERM);
+    EXPECT_TRUE(exitedWith(third->exitStatus(), 0));
+    EXPECT_EQ(cardsOwned(saved()), cardsOwned(before) - 1);
+}
+
+}  // namespace
+}  // namespace kolmar
