@@ -71,7 +71,9 @@ TEST(InterruptedDuel, TheRecordCountsOnlyWhileItNamesTheSave) {
             EXPECT_EQ(dir.read(dir.dat("my.dat")), save) << c.what;
         }
         EXPECT_EQ(std::filesystem::exists(recordPath), c.recordKept) << c.what;
-        if (c.recordKept) EXPECT_EQ(dir.read(recordPath), recordBytes) << c.what;
+        if (c.recordKept) {
+            EXPECT_EQ(dir.read(recordPath), recordBytes) << c.what;
+        }
     }
 }
 
