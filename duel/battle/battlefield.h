@@ -37,6 +37,8 @@ public:
     bool isAlive(int k) const { return unit(k).name != kDeadName; }
     // The living units of a side, in index order.
     UnitList livingUnits(Side side) const;
+    // One of the side's units, living or dead, bears the name.
+    bool sideHasUnitNamed(Side side, std::string_view name) const;
 
     // The local player's icons are the equipment slots of tmy (a change in
     // the duel changes the equipment). slot is 0 or 1.

@@ -12,7 +12,5 @@ inline constexpr int kStreak10 = 171;  // 弱者, after ten
 inline constexpr int kRandomSkillCards[] = {82, 90, 91, 105};
 // The rarity class 魔 of the dark cards セイントダンス strikes.
 inline constexpr int kDarkClass = 11;
-// Cards above this one offer no buttons of their own.
-inline constexpr int kLastCardWithSkills = 173;
 
 }  // namespace kolmar::card

@@ -31,6 +31,13 @@ UnitList Battlefield::livingUnits(Side side) const {
     return out;
 }
 
+bool Battlefield::sideHasUnitNamed(Side side, std::string_view name) const {
+    for (int k : unitsOf(side)) {
+        if (unit(k).name == name) return true;
+    }
+    return false;
+}
+
 void Battlefield::setIcon(Side side, int slot, std::int32_t icon) {
     if (side == Side::Own) {
         setOwnIcon(slot, icon);

@@ -122,15 +122,11 @@ inline constexpr int kHolyRobe = 121;        // 聖なる衣: 暗黒剣 fails
 inline constexpr int kTimeScroll = 122;      // 時間文書: 時間剣 for the group
 inline constexpr int kBlackRobe = 123;       // 黒の衣: ヴァイスクロイツ fails
 inline constexpr int kFlameRobe = 124;       // 炎の衣: 凍結 misses
-inline constexpr int kFirstSummon = 127;     // ジル; summons run to 144
-inline constexpr int kLastSummon = 144;      // ビンティカ
 inline constexpr int kIconProtector = 146;   // ｱｲｺﾝﾌﾟﾛﾃｸﾀｰ: icons never break
 inline constexpr int kOsageTrial = 147;      // おさげ入団試験
 inline constexpr int kBlueWind = 148;        // 青い風: the skill button
 inline constexpr int kWeakHeart = 149;       // 弱い心: ウィークネス・ボム
 inline constexpr int kLastStand = 153;       // 背水の陣
-inline constexpr int kFirstSpirit = 154;     // 精霊・アポロン; spirits run to 166
-inline constexpr int kLastSpirit = 166;      // 精霊・インプ
 inline constexpr int kEquality = 167;        // 平等
 }  // namespace icon
 

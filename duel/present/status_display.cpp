@@ -2,6 +2,7 @@
 
 #include "duel/battle/battle_modes.h"
 #include "duel/battle/duel.h"
+#include "duel/battle/icons.h"
 
 #include <array>
 
@@ -14,20 +15,8 @@ constexpr std::array<std::string_view, 18> kTrackTitles{
     "砂塵の舞",   "闇夜の影",   "光の階段",   "嵐の前に",   "小さな勇者", "最後の一撃",
 };
 
-constexpr int kCloseEye = 67;
-constexpr int kTrapping = 68;
-constexpr int kClairvoyance = 87;
 constexpr const char* kHiddenIcon = "??????";
 constexpr const char* kDarkName = "闇";
-
-bool isTrapIcon(int icon) { return (icon >= 69 && icon <= 76) || (icon >= 83 && icon <= 87); }
-
-bool sideHasUnitNamed(const Duel& d, Side side, const char* name) {
-    for (int k : unitsOf(side)) {
-        if (d.unit(k).name == name) return true;
-    }
-    return false;
-}
 
 constexpr Control kUnitLabels[] = {Control::my_l1, Control::my_l2, Control::my_l3,
                                    Control::e_l1,  Control::e_l2,  Control::e_l3};
@@ -35,21 +24,21 @@ constexpr Control kUnitLabels[] = {Control::my_l1, Control::my_l2, Control::my_l
 }  // namespace
 
 Visibility statusVisibility(const Duel& d) {
-    const bool seesAll = d.sideHas(Side::Own, kClairvoyance);
+    const bool seesAll = d.sideHas(Side::Own, icon::kClairvoyance);
     const bool stealth = d.st.mode == battle_mode::kStealth;
-    const bool dark = sideHasUnitNamed(d, Side::Opponent, kDarkName);
+    const bool dark = d.sideHasUnitNamed(Side::Opponent, kDarkName);
     Visibility v;
-    v.ownValues = (!stealth && !d.sideHas(Side::Own, kCloseEye)) || seesAll;
-    v.opponentValues = (!stealth && !d.sideHas(Side::Opponent, kCloseEye) && !dark) || seesAll;
-    v.ownIconNames = (!stealth && !d.sideHas(Side::Own, kTrapping)) || seesAll;
-    v.opponentIconNames = (!stealth && !d.sideHas(Side::Opponent, kTrapping) && !dark) || seesAll;
+    v.ownValues = (!stealth && !d.sideHas(Side::Own, icon::kClosedEye)) || seesAll;
+    v.opponentValues = (!stealth && !d.sideHas(Side::Opponent, icon::kClosedEye) && !dark) || seesAll;
+    v.ownIconNames = (!stealth && !d.sideHas(Side::Own, icon::kTrapping)) || seesAll;
+    v.opponentIconNames = (!stealth && !d.sideHas(Side::Opponent, icon::kTrapping) && !dark) || seesAll;
     return v;
 }
 
 std::string iconLabelText(const Duel& d, int icon, bool namesVisible) {
     if (!namesVisible) return kHiddenIcon;
     if (icon < 0) return std::string();
-    if (isTrapIcon(icon) && !d.sideHas(Side::Own, kClairvoyance)) return kHiddenIcon;
+    if (isConcealedTrap(icon) && !d.sideHas(Side::Own, icon::kClairvoyance)) return kHiddenIcon;
     return d.cat.icon(icon).name;
 }
 
@@ -104,9 +93,9 @@ void refreshStatusDisplay(Duel& d) {
 std::string spectatorLine(const Duel& d, bool ownSide) {
     const Side side = ownSide ? Side::Own : Side::Opponent;
     // Unlike the status labels, a unit named "闇" hides its own side here too.
-    const bool shown = (d.st.mode != battle_mode::kStealth && !d.sideHas(side, kCloseEye) &&
-                        !sideHasUnitNamed(d, side, kDarkName)) ||
-                       d.sideHas(Side::Own, kClairvoyance);
+    const bool shown = (d.st.mode != battle_mode::kStealth && !d.sideHas(side, icon::kClosedEye) &&
+                        !d.sideHasUnitNamed(side, kDarkName)) ||
+                       d.sideHas(Side::Own, icon::kClairvoyance);
     std::string s;
     bool first = true;
     for (int k : unitsOf(side)) {

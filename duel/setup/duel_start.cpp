@@ -19,13 +19,6 @@ namespace {
 
 bool closed(const Duel& d) { return d.pane.closed(); }
 
-bool sideHasUnitNamed(const Duel& d, Side s, const char* name) {
-    for (int k : unitsOf(s)) {
-        if (d.unit(k).name == name) return true;
-    }
-    return false;
-}
-
 bool isDarknessByName(const Duel& d, int icon) {
     if (icon < 0) return false;
     const std::string& n = d.cat.icon(icon).name;
@@ -47,7 +40,7 @@ void chooseMusic(Duel& d) {
 }
 
 void lightAgainstDarkness(Duel& d) {
-    if (sideHasUnitNamed(d, Side::Own, "ライトネス")) {
+    if (d.sideHasUnitNamed(Side::Own, "ライトネス")) {
         for (int slot = 0; slot < 2; ++slot) {
             if (!isDarknessByName(d, d.opponentIcon(slot))) continue;
             d.sound.PlayWaveCh0("icon.wav");
@@ -55,7 +48,7 @@ void lightAgainstDarkness(Duel& d) {
             d.takeOffIcon(Side::Opponent, slot);
         }
     }
-    if (sideHasUnitNamed(d, Side::Opponent, "ライトネス")) {
+    if (d.sideHasUnitNamed(Side::Opponent, "ライトネス")) {
         static const char* const texts[] = {"相手のライトネスの力によって、ダークネスアイコン解除",
                                             "ライトネスの力によって、ダークネスアイコン解除"};
         for (int slot = 0; slot < 2; ++slot) {
@@ -69,7 +62,7 @@ void lightAgainstDarkness(Duel& d) {
 
 void barrierMaster(Duel& d) {
     for (Side s : kBothSides) {
-        if (!sideHasUnitNamed(d, s, "結界術士")) continue;
+        if (!d.sideHasUnitNamed(s, "結界術士")) continue;
         const char* text = s == Side::Own ? "結界術士の力によって、魔道の光に包まれた！"
                                           : "相手の結界術士の力によって、魔道の光に包まれた！";
         for (int k : unitsOf(s)) {
@@ -83,7 +76,7 @@ void barrierMaster(Duel& d) {
 
 void virus(Duel& d) {
     for (Side s : kBothSides) {
-        if (!sideHasUnitNamed(d, s, "ウイルス")) continue;
+        if (!d.sideHasUnitNamed(s, "ウイルス")) continue;
         for (int k : unitsOf(otherSide(s))) {
             const std::string& n = d.unit(k).name;
             if (n == "ウイルス" || n == "医師") continue;

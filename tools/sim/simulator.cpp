@@ -151,22 +151,21 @@ const std::vector<int>& specialCards(const Catalogue& cat) {
 // The trap icons each skill can set off.
 std::vector<int> trapsOfSkill(int skill) {
     switch (skill) {
-        case 10: return {69, 83};
-        case 20: return {70, 84};
-        case 30: return {72};
-        case 31: return {74};
-        case 40: return {73};
-        case 50: return {71};
-        case 52: return {85};
-        case 54: return {70, 73, 84};  // through ほしくず and インプ
-        case 72: return {76};
-        case 80: return {75};
-        case 90: return {86};
+        case 10: return {icon::kDekopinTrap, icon::kCockatriceTrap};
+        case 20: return {icon::kAstrologyTrap, icon::kMagicTrap};
+        case 30: return {icon::kSylviaTrap};
+        case 31: return {icon::kSelfDestructTrap};
+        case 40: return {icon::kVampireTrap};
+        case 50: return {icon::kRedWindTrap};
+        case 52: return {icon::kDragonTrap};
+        case 54: return {icon::kAstrologyTrap, icon::kVampireTrap, icon::kMagicTrap};  // through ほしくず and インプ
+        case 72: return {icon::kPassTrap};
+        case 80: return {icon::kRosaryTrap};
+        case 90: return {icon::kOnionTrap};
         default: return {};
     }
 }
 
-bool isTrapIcon(int icon) { return (icon >= 69 && icon <= 76) || (icon >= 83 && icon <= 87); }
 
 std::string fullWidthDigits(const std::string& s) {
     std::string out;
@@ -498,7 +497,7 @@ struct DuelSim::Impl {
         }
         std::vector<int> held;
         for (int icon : defending) {
-            if (isTrapIcon(icon) && std::find(held.begin(), held.end(), icon) == held.end()) held.push_back(icon);
+            if (isConcealedTrap(icon) && std::find(held.begin(), held.end(), icon) == held.end()) held.push_back(icon);
         }
         if (traps == 1 && held.size() == 1) {
             ++coverage.traps[held[0]];

@@ -7,7 +7,6 @@
 #include "duel/battle/points.h"
 #include "duel/battle/skills/blocks.h"
 #include "duel/battle/skills/families.h"
-#include "duel/battle/unit_pictures.h"
 
 #include <array>
 #include <string_view>
