@@ -3,7 +3,6 @@
 #include "app/duel_link.h"
 #include "app/qt_dialogs.h"
 #include "app/quit_signals.h"
-#include "collection/collection_screen.h"
 #include "data/locations.h"
 #include "data/program_info.h"
 #include "sound/sdl_sound_service.h"
@@ -21,21 +20,19 @@ Game::Game(const std::filesystem::path& root) : Game(GameOptions{root, nullptr, 
 
 Game::Game(GameOptions o) {
     // A folder build at root, or an installed game whose programs are there.
+    // Where the player's files go is the desktop's business; the session is
+    // handed the places.
     const Locations at = findLocations(o.root, kShareFromBin, XdgEnvironment::fromProcess());
-    data_.paths = GamePaths{at.shipped, at.saves, at.settings, at.home};
+    SessionOptions so{.paths = GamePaths{at.shipped, at.saves, at.settings, at.home}};
     if (at.installed) {
         // Before the load: a first start finds the shipped save in its place.
-        data_.placeProblem = preparePlayerFolder(at);
-        if (data_.placeProblem.empty()) data_.placeProblem = seedSave(at);
+        so.placeProblem = preparePlayerFolder(at);
+        if (so.placeProblem.empty()) so.placeProblem = seedSave(at);
     }
-    settings_.load(data_.paths.dat("kolmar.defaults.ini"));
-    const auto own = data_.paths.settingsFile();  // the player's own, if any
-    if (!own.empty()) settings_.load(own);
     if (o.sound) {
         sound_ = std::move(o.sound);
     } else {
-        auto sdl = std::make_unique<SdlSoundService>(data_.paths.root / "dat",
-                                                      SdlSoundOptions{.deferDevice = true});
+        auto sdl = std::make_unique<SdlSoundService>(so.paths.root / "dat", SdlSoundOptions{.deferDevice = true});
         sdl_ = sdl.get();
         sound_ = std::move(sdl);
     }
@@ -48,23 +45,28 @@ Game::Game(GameOptions o) {
     }
     random_ = std::make_unique<SeededRandom>(seed);
 
-    MainServices s{&data_, sound_.get(), random_.get(), dialogs_.get(), &settings_};
-    main_ = std::make_unique<MainWindow>(s);
+    so.sound = sound_.get();
+    so.dialogs = dialogs_.get();
+    so.random = random_.get();
+    session_ = std::make_unique<GameSession>(so);
+    main_ = std::make_unique<MainWindow>(*session_);
+    // The request screen and the duel window.
+    duel_ = std::make_unique<DuelLink>(*main_, *session_, *dialogs_, qtDialogs != nullptr);
+    session_->endProgram = [this] {
+        duel_->hide();
+        main_->close();
+        QCoreApplication::quit();
+    };
+    // The boxes of a failed load come before the window has a place.
+    session_->startUp();
+    main_->render();
+    main_->place();
     if (qtDialogs) qtDialogs->setParent(main_.get());
-    wire();
+    session_->closeInterruptedDuel();
 }
 
-Game::~Game() = default;
-
-void Game::wire() {
-    // Screens of later features connect themselves here. The collection
-    // screens (deck, icons, shop, synthesis, passwords) are not on the START
-    // screen: built once it is up, or when first asked for.
-    main_->deferCollectionScreens([main = main_.get()] { return buildCollectionScreens(*main); });
-    // Request screen and duel window.
-    duel_ = std::make_unique<DuelLink>(*main_, *dialogs_,
-                                       dynamic_cast<QtDialogs*>(dialogs_.get()) != nullptr);
-    duel_->closeInterruptedDuel();
+Game::~Game() {
+    session_->endProgram = nullptr;
 }
 
 namespace {

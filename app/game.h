@@ -1,11 +1,12 @@
 #pragma once
 // One complete game: the player's data, the services and both windows, wired
 // in one place. A test can hold two of them at once.
-#include "app/dialogs.h"
 #include "app/main_window.h"
 #include "data/player_data.h"
 #include "data/random_source.h"
 #include "data/settings.h"
+#include "game/dialogs.h"
+#include "game/session.h"
 #include "sound/sound_service.h"
 
 #include <cstdint>
@@ -39,23 +40,21 @@ public:
     // close button does; then the main window closes and the event loop ends.
     void quitOnRequest();
     MainWindow& mainWindow() { return *main_; }
-    GameData& data() { return data_; }
+    GameSession& session() { return *session_; }
+    GameData& data() { return session_->data(); }
     SoundService& sound() { return *sound_; }
     Dialogs& dialogs() { return *dialogs_; }
-    Settings& settings() { return settings_; }
+    Settings& settings() { return session_->settings(); }
     RandomSource& random() { return *random_; }
     // The request screen, the duel window and their ties to the main window.
     DuelLink& duel() { return *duel_; }
 
 private:
-    void wire();
-
-    GameData data_;
-    Settings settings_;
     std::unique_ptr<SoundService> sound_;
     SdlSoundService* sdl_ = nullptr;  // sound_ when it is the real mixer
     std::unique_ptr<Dialogs> dialogs_;
     std::unique_ptr<RandomSource> random_;
+    std::unique_ptr<GameSession> session_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<DuelLink> duel_;  // after main_: goes first
 };

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/dialogs.h"
+#include "game/dialogs.h"
 
 class QMessageBox;
 class QWidget;

@@ -42,4 +42,8 @@ public:
     int SelectedIcon = -1;
 };
 
+// The BACK of deck building, the shop and synthesis: save, then the START
+// screen. A failed save is reported and the player still gets home.
+void leaveToStart(CollectionHost& host);
+
 }  // namespace kolmar

@@ -114,18 +114,16 @@ std::optional<DrawnCardsRecord> parseDrawnCardsRecord(const std::string& bytes) 
     return r;
 }
 
-DrawnCardsFile readDrawnCardsRecord(const GamePaths& paths) {
+DrawnCardsFile readDrawnCardsRecord(SaveStore& files) {
     DrawnCardsFile f;
-    const auto path = paths.drawnCardsRecord();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) && !ec) return f;
+    if (!files.exists(PlayerFile::DrawnCards)) return f;
     FileError err;
-    const auto bytes = readWholeFile(path, &err);
+    const auto bytes = files.read(PlayerFile::DrawnCards, &err);
     std::optional<DrawnCardsRecord> r;
     if (bytes) r = parseDrawnCardsRecord(*bytes);
     if (!r) {
         f.state = DrawnCardsFile::State::Damaged;
-        f.error = displayName(path) + " (中断されたデュエルのカードの記録) が" +
+        f.error = files.name(PlayerFile::DrawnCards) + " (中断されたデュエルのカードの記録) が" +
                   (bytes ? "壊れている" : "読めない") +
                   "ため、カードをデッキに戻せませんでした。ファイルはそのまま残してあります。";
         if (!bytes) f.error += "\r" + err.message;
@@ -136,13 +134,13 @@ DrawnCardsFile readDrawnCardsRecord(const GamePaths& paths) {
     return f;
 }
 
-bool removeStaleDrawnCardsRecord(const GamePaths& paths) {
-    const DrawnCardsFile f = readDrawnCardsRecord(paths);
+bool removeStaleDrawnCardsRecord(SaveStore& files) {
+    const DrawnCardsFile f = readDrawnCardsRecord(files);
     if (f.state == DrawnCardsFile::State::Absent) return true;
     if (f.state == DrawnCardsFile::State::Damaged) return false;
-    const auto save = readWholeFile(paths.myDat(), nullptr);
+    const auto save = files.read(PlayerFile::Save, nullptr);
     if (save && recordNamesSave(f.record, *save)) return false;
-    return removeFileDurably(paths.drawnCardsRecord(), nullptr);
+    return files.remove(PlayerFile::DrawnCards, nullptr);
 }
 
 std::string DrawnCardsKeeper::cardsOut(GameData& g, const DrawnCards& drawn) {
@@ -155,7 +153,8 @@ std::string DrawnCardsKeeper::beforeSave(GameData& g) { return out_ ? writeRecor
 
 void DrawnCardsKeeper::afterSave(GameData& g) {
     if (out_ || !mayExist_) return;
-    if (removeStaleDrawnCardsRecord(g.paths)) {
+    PlayerFiles files(g);
+    if (removeStaleDrawnCardsRecord(*files)) {
         mayExist_ = false;
         written_.reset();
     }
@@ -171,21 +170,16 @@ std::string DrawnCardsKeeper::writeRecord(GameData& g) {
     r.saveSize = save.size();
     r.drawn = *out_;
     if (written_ == r.saveDigest) return std::string();
-    const auto path = g.paths.drawnCardsRecord();
+    PlayerFiles files(g);
     if (firstWrite_) {
         firstWrite_ = false;
         // One still here at the first duel was reported at start-up and kept:
         // put it aside rather than write over it.
-        std::error_code ec;
-        if (std::filesystem::exists(path, ec)) {
-            auto aside = path;
-            aside += ".damaged";
-            std::filesystem::rename(path, aside, ec);
-        }
+        if (files->exists(PlayerFile::DrawnCards)) files->setAside(PlayerFile::DrawnCards);
     }
     FileError err;
     mayExist_ = true;
-    if (!writeFileAtomically(path, encodeDrawnCardsRecord(r), &err)) {
+    if (!files->write(PlayerFile::DrawnCards, encodeDrawnCardsRecord(r), &err)) {
         written_.reset();
         return err.message;
     }

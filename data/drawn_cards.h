@@ -43,11 +43,11 @@ struct DrawnCardsFile {
     DrawnCardsRecord record;
     std::string error;  // for a message box when Damaged
 };
-DrawnCardsFile readDrawnCardsRecord(const GamePaths& paths);
+DrawnCardsFile readDrawnCardsRecord(SaveStore& files);
 
 // Removes the record unless it names the my.dat now on disk. True when no
 // record is left.
-bool removeStaleDrawnCardsRecord(const GamePaths& paths);
+bool removeStaleDrawnCardsRecord(SaveStore& files);
 
 // Keeps the record in step with the saves while a duel holds drawn cards.
 // Before each save with cards out, the record is made to name the bytes that

@@ -222,20 +222,20 @@ bool ParseIconDat(const std::string& bytes, Catalogue& cat, int* badLine) {
 
 namespace {
 
-std::string notANumberMessage(const std::filesystem::path& p, int line) {
-    return displayName(p) + " が壊れています: " + std::to_string(line) + " 行目が数値ではありません";
+std::string notANumberMessage(const std::string& name, int line) {
+    return name + " が壊れています: " + std::to_string(line) + " 行目が数値ではありません";
 }
 
 // What is wrong with a my.dat whose values could not all be read.
-std::string unreadableSaveMessage(const std::filesystem::path& p, const ReadStop& stop) {
-    if (!stop.ended) return notANumberMessage(p, stop.line);
-    return displayName(p) + (stop.line == 1 ? " が空です: " : " が途中で切れています: ") + std::to_string(stop.line) +
+std::string unreadableSaveMessage(const std::string& name, const ReadStop& stop) {
+    if (!stop.ended) return notANumberMessage(name, stop.line);
+    return name + (stop.line == 1 ? " が空です: " : " が途中で切れています: ") + std::to_string(stop.line) +
            " 行目がありません（" + std::to_string(kMyDatLines) + " 行あるはずです）";
 }
 
-std::string replacedMessage(const std::filesystem::path& p, const std::vector<Replacement>& replaced) {
+std::string replacedMessage(const std::string& name, const std::vector<Replacement>& replaced) {
     constexpr std::size_t kShown = 5;
-    std::string text = displayName(p) + " に範囲外の値があったため、置き換えました:";
+    std::string text = name + " に範囲外の値があったため、置き換えました:";
     for (std::size_t i = 0; i < replaced.size() && i < kShown; ++i) {
         const Replacement& r = replaced[i];
         text += "\r" + std::to_string(r.line) + " 行目 " + std::to_string(r.was) + " → " + std::to_string(r.now);
@@ -247,6 +247,18 @@ std::string replacedMessage(const std::filesystem::path& p, const std::vector<Re
 
 }  // namespace
 
+SaveCheck CheckSave(const std::string& bytes, const std::string& fileName) {
+    SaveCheck c;
+    ReadStop stop;
+    if (!ParseMyDat(bytes, c.my, &stop, &c.replaced)) {
+        c.error = unreadableSaveMessage(fileName, stop);
+        return c;
+    }
+    c.ok = true;
+    if (!c.replaced.empty()) c.error = replacedMessage(fileName, c.replaced);
+    return c;
+}
+
 LoadResult LoadData(GameData& g) {
     LoadResult res;
     FileError err;
@@ -256,24 +268,25 @@ LoadResult LoadData(GameData& g) {
         return res;
     };
 
-    const auto myPath = g.paths.myDat();
+    PlayerFiles files(g);
+    const std::string myName = files->name(PlayerFile::Save);
     auto lockSave = [&](std::string reason) {
         g.saveLocked = true;
         g.saveLockReason = std::move(reason);
-        std::string told = g.saveLockReason + "\r" + "データを守るため、この起動中は " + displayName(myPath) + " と " +
-                           displayName(g.paths.recordFile()) + " に書き込みません。";
+        std::string told = g.saveLockReason + "\r" + "データを守るため、この起動中は " + myName + " と " +
+                           files->name(PlayerFile::Record) + " に書き込みません。";
         told += g.placeProblem.empty() ? "ファイルを直すか元に戻してから、起動し直してください。"
                                        : "保存先を直してから、起動し直してください。";
         if (!g.paths.saves.empty()) told += "\r保存先: " + shownPath(g.paths.saves, g.paths.home);
         return fail(std::move(told));
     };
     if (!g.placeProblem.empty()) return lockSave(g.placeProblem);
-    auto my = readWholeFile(myPath, &err);
+    auto my = files->read(PlayerFile::Save, &err);
     if (!my) return lockSave(err.message);
     ReadStop stop;
-    if (!ParseMyDat(*my, g.my, &stop, &res.replaced)) return lockSave(unreadableSaveMessage(myPath, stop));
+    if (!ParseMyDat(*my, g.my, &stop, &res.replaced)) return lockSave(unreadableSaveMessage(myName, stop));
     res.myDatComplete = true;
-    if (!res.replaced.empty()) res.error = replacedMessage(myPath, res.replaced);
+    if (!res.replaced.empty()) res.error = replacedMessage(myName, res.replaced);
 
     // The name list is never used; what it lacks stays empty.
     const auto namePath = g.paths.dat("name.dat");
@@ -289,12 +302,12 @@ LoadResult LoadData(GameData& g) {
     const auto cardPath = g.paths.dat("card.dat");
     auto cards = readWholeFile(cardPath, &err);
     if (!cards) return fail(err.message);
-    if (!ParseCardDat(*cards, g.cat, &badLine)) return fail(notANumberMessage(cardPath, badLine));
+    if (!ParseCardDat(*cards, g.cat, &badLine)) return fail(notANumberMessage(displayName(cardPath), badLine));
 
     const auto iconPath = g.paths.dat("icon.dat");
     auto icons = readWholeFile(iconPath, &err);
     if (!icons) return fail(err.message);
-    if (!ParseIconDat(*icons, g.cat, &badLine)) return fail(notANumberMessage(iconPath, badLine));
+    if (!ParseIconDat(*icons, g.cat, &badLine)) return fail(notANumberMessage(displayName(iconPath), badLine));
 
     g.cat.installBuiltins();
     return res;
@@ -304,22 +317,23 @@ SaveResult SaveData(GameData& g) {
     SaveResult res;
     FileError err;
     res.rankText = RankText(g.my);
+    PlayerFiles files(g);
     if (g.saveLocked) {
         // The record file would show the half-read values too; leave both.
-        res.errors.push_back(g.saveLockReason + "\r" + displayName(g.paths.myDat()) +
+        res.errors.push_back(g.saveLockReason + "\r" + files->name(PlayerFile::Save) +
                              " は読み込みに失敗したため、上書きせずに残してあります。");
         return res;
     }
     {
         std::string bytes = BuildMyDat(g.my);
-        if (writeFileAtomically(g.paths.myDat(), bytes, &err)) {
+        if (files->write(PlayerFile::Save, bytes, &err)) {
             res.myDatWritten = true;
             g.my.damaged = false;
         } else {
             res.errors.push_back(err.message);
         }
     }
-    if (!writeFileAtomically(g.paths.recordFile(), BuildRecordFile(g.my), &err)) {
+    if (!files->write(PlayerFile::Record, BuildRecordFile(g.my), &err)) {
         res.errors.push_back(err.message);
     }
     return res;

@@ -2,6 +2,7 @@
 // The player's record (tmy), the save file dat/my.dat and its checksum,
 // and the loading of all data files at start-up.
 #include "catalogue.h"
+#include "save_store.h"
 #include "text_file.h"
 
 #include <array>
@@ -56,33 +57,6 @@ bool ChecksumMatches(const tmy& m);
 // Reserved values are kept.
 void ResetToInitial(tmy& m);
 
-// Where the files are (locations.h). A folder build: dat/ and cg/ beside
-// the executable, the player's files in dat/ and the record file beside it.
-// An installed game: dat/ and cg/ in its share folder, the player's files
-// in `saves`, the player's kolmar.ini in `settings`.
-struct GamePaths {
-    std::filesystem::path root;
-    std::filesystem::path saves{};     // empty: a folder build
-    std::filesystem::path settings{};  // installed; empty: no settings of the player's
-    std::filesystem::path home{};      // installed: how messages show those folders
-    std::filesystem::path dat(const std::string& file) const { return root / "dat" / file; }
-    std::filesystem::path cg(const std::string& file) const { return root / "cg" / file; }
-    std::filesystem::path myDat() const { return player("my.dat", dat("my.dat")); }
-    std::filesystem::path recordFile() const { return player("記録.txt", root / "記録.txt"); }
-    // The drawn cards of a duel in progress (drawn_cards.h).
-    std::filesystem::path drawnCardsRecord() const { return player("duel_cards.dat", dat("duel_cards.dat")); }
-    // The player's own settings, read over dat/kolmar.defaults.ini; empty: none.
-    std::filesystem::path settingsFile() const {
-        if (saves.empty()) return dat("kolmar.ini");
-        return settings.empty() ? std::filesystem::path() : settings / "kolmar.ini";
-    }
-
-private:
-    std::filesystem::path player(const char* file, std::filesystem::path beside) const {
-        return saves.empty() ? beside : saves / file;
-    }
-};
-
 // A value of my.dat outside its range, and what it was replaced by.
 struct Replacement {
     int line;
@@ -108,11 +82,38 @@ struct GameData {
     // that cannot be made or written): the load then fails as for a damaged
     // save, and nothing is saved.
     std::string placeProblem;
+    // The player's own files; null: the files under paths.
+    SaveStore* store = nullptr;
     // After my.dat failed to load, saving would write zeros over the player's
     // real collection; it stays locked for the rest of the run.
     bool saveLocked = false;
     std::string saveLockReason;
 };
+
+// The player's files of g: its store, or the files under its paths.
+class PlayerFiles {
+public:
+    explicit PlayerFiles(const GameData& g) : files_(g.paths), store_(g.store ? *g.store : files_) {}
+    SaveStore& operator*() { return store_; }
+    SaveStore* operator->() { return &store_; }
+    PlayerFiles(const PlayerFiles&) = delete;
+    PlayerFiles& operator=(const PlayerFiles&) = delete;
+
+private:
+    FileSaveStore files_;
+    SaveStore& store_;
+};
+
+// A save as start-up reads it: the player, or why it cannot be used (the
+// message names the file and the line). Values out of range are replaced
+// and listed, as on loading.
+struct SaveCheck {
+    bool ok = false;
+    std::string error;  // when !ok; else what was replaced, if anything
+    tmy my;
+    std::vector<Replacement> replaced;
+};
+SaveCheck CheckSave(const std::string& bytes, const std::string& fileName);
 
 // Reads my.dat, name.dat, card.dat, icon.dat in this order, then installs
 // the built-in catalogue entries (only when all four files were read).

@@ -75,8 +75,8 @@ TEST_F(Accessibility, OnlyShownControlsAreInTheTreeAndOnlyTheyCanBePressed) {
     actions(shop)->doAction(QAccessibleActionInterface::pressAction());
     QTest::qWait(250);
     EXPECT_FALSE(main().box(MainBox::Shop)->isVisible());
-    // Shown, it works like a click.
-    shop->show();
+    // Shown (as the end of a duel shows it), it works like a click.
+    game->session().showShopButton();
     ASSERT_TRUE(inTree(&main(), shop));
     EXPECT_TRUE(actions(shop)->actionNames().contains(QAccessibleActionInterface::pressAction()));
     actions(shop)->doAction(QAccessibleActionInterface::pressAction());

@@ -7,7 +7,7 @@
 #include "app/game.h"
 #include "duel/setup/verification.h"
 #include "duel/ui/duel_window.h"
-#include "duel/ui/qt_request_box.h"
+#include "app/screens/table_screen.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -76,7 +76,7 @@ void playToTheFirstTurn(kolmar::Game& game, bool drawOnly) {
     clicker->start();
 
     click(game.mainWindow().button("Button1"));
-    click(link.requestBox().startButton());
+    click(link.requestBox().button("Button4"));
     say("READY drawn");
     if (drawOnly) return;
     const Control spins[] = {Control::num1, Control::num2, Control::num3, Control::num4, Control::num5};

@@ -1,5 +1,5 @@
 #include "app/game.h"
-#include "app/help_text.h"
+#include "game/help_text.h"
 #include "tests/support/crlf_lines.h"
 #include "tests/support/game_fixture.h"
 
@@ -150,7 +150,9 @@ TEST_F(MainWindowTest, TheStartButtonsOpenTheCollectionScreens) {
     for (const auto& c : cases) {
         QPushButton* b = button(*g, c.button);
         ASSERT_NE(b, nullptr);
-        b->show();
+        // What the end of a duel does for SHOP and 合成.
+        g->session().showShopButton();
+        g->session().showGouseiButton();
         sound_->calls.clear();
         QTest::mouseClick(b, Qt::LeftButton);
         EXPECT_EQ(sound_->calls, (std::vector<std::pair<int, std::string>>{{0, "4.wav"}})) << c.button;

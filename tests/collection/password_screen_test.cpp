@@ -14,7 +14,7 @@ protected:
     QLineEdit* edit() { return widget<QLineEdit>(MainBox::Password, "pass_l"); }
     void openPassword() {
         screens_.deck->enter();
-        button(MainBox::Deck, "Button10")->click();  // hidden on the screen
+        screens_.deck->openPassword();  // its button is hidden on the screen
         takeSounds();
     }
     void enter(const char* code) {
@@ -27,7 +27,11 @@ protected:
 TEST_F(PasswordScreenTest, TheHiddenButtonOpensTheBox) {
     screens_.deck->enter();
     takeSounds();
+    // Hidden, it cannot be pressed; what it would do is still there.
     button(MainBox::Deck, "Button10")->click();
+    EXPECT_TRUE(takeSounds().empty());
+    EXPECT_TRUE(visible(MainBox::Deck));
+    screens_.deck->openPassword();
     EXPECT_EQ(takeSounds(), (Sounds{{0, "1.wav"}}));
     EXPECT_TRUE(visible(MainBox::Password));
     EXPECT_FALSE(visible(MainBox::Deck));

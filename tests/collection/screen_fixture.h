@@ -3,14 +3,12 @@
 // from a private copy of the runtime folder, recorded sounds, scripted
 // message boxes, and a plain window that shows one screen at a time. The
 // QApplication comes from qt_app.cpp.
-#include "collection/collection_host.h"
-#include "collection/collection_screen.h"
-#include "collection/deck_screen.h"
-#include "collection/icon_screen.h"
-#include "collection/password_screen.h"
-#include "collection/shop_screen.h"
-#include "collection/synthesis_screen.h"
+#include "app/screens/table_screen.h"
+#include "collection/screen_models.h"
 #include "data/player_data.h"
+#include "game/dialogs.h"
+#include "game/layout.h"
+#include "game/session.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -33,58 +31,88 @@ namespace kolmar::test {
 using Sound = std::pair<int, std::string>;
 using Sounds = std::vector<Sound>;
 
-// The main window as far as the screens can tell.
-class TestCollectionHost final : public CollectionHost {
+// The session with the screens drawn from it in a plain window, recorded
+// sounds and scripted message boxes.
+class TestCollectionHost {
 public:
-    explicit TestCollectionHost(const std::filesystem::path& root) : random_(42) {
-        data_.paths.root = root;
-        loaded = LoadData(data_);
+    explicit TestCollectionHost(const std::filesystem::path& root)
+        : random_(42), session_(SessionOptions{GamePaths{root}, "", &sound_, &dialogs_, &random_}) {
+        loaded = LoadData(session_.data());
         window.resize(353, 413);
-        auto* start = new QGroupBox(QStringLiteral("START"), &window);
-        install(MainBox::Start, start);
+        for (MainBox b : {MainBox::Start, MainBox::Deck, MainBox::Icon, MainBox::Shop, MainBox::Synthesis,
+                          MainBox::Password}) {
+            auto* screen = new TableScreen(layout::screen(b), session_, root, &window);
+            screen->move(0, 0);
+            screens_[b] = screen;
+        }
+        session_.onChanged = [this] { render(); };
+        render();
     }
+    ~TestCollectionHost() { session_.onChanged = nullptr; }
 
-    GameData& data() override { return data_; }
-    SoundService& sound() override { return sound_; }
-    RandomSource& random() override { return random_; }
-    Settings& settings() override { return settings_; }
-    void information(const std::string& text) override { shown.push_back(text); }
-    bool yesNo(const std::string& text) override {
-        asked.push_back(text);
-        if (answers.empty()) return true;
-        const bool a = answers.front();
-        answers.erase(answers.begin());
-        return a;
+    void render() {
+        for (auto& [b, screen] : screens_) {
+            screen->render(session_.view(b));
+            screen->setVisible(b == session_.box());
+        }
     }
-    void saveData() override {
-        for (const std::string& e : SaveData(data_).errors) shown.push_back(e);
-    }
-    void showBox(MainBox b) override {
-        for (auto& [box, screen] : screens_) screen->setVisible(box == b);
-    }
-
-    void install(MainBox b, QGroupBox* screen) {
-        screen->setParent(&window);
-        screen->move(0, 0);
-        screen->hide();
-        screens_[b] = screen;
-    }
-    QGroupBox* box(MainBox b) const { return screens_.at(b); }
-
+    GameSession& session() { return session_; }
+    CollectionModels& models() { return session_.models(); }
+    GameData& data() { return session_.data(); }
+    tmy& my() { return session_.my(); }
+    const Catalogue& cat() { return session_.cat(); }
+    Settings& settings() { return session_.settings(); }
+    void saveData() { session_.saveData(); }
+    void showBox(MainBox b) { session_.showBox(b); }
+    TableScreen* box(MainBox b) const { return screens_.at(b); }
     RecordingSoundService& recorded() { return sound_; }
 
     LoadResult loaded;
     QWidget window;
-    std::vector<std::string> shown;   // information boxes
-    std::vector<std::string> asked;   // Yes/No questions
-    std::vector<bool> answers;        // then Yes
 
 private:
-    GameData data_;
     RecordingSoundService sound_;
+    ScriptedDialogs dialogs_;
     SeededRandom random_;
-    Settings settings_;
-    std::map<MainBox, QGroupBox*> screens_;
+    GameSession session_;
+    std::map<MainBox, TableScreen*> screens_;
+
+public:
+    std::vector<std::string>& shown = dialogs_.shown;   // information boxes
+    std::vector<std::string>& asked = dialogs_.asked;   // Yes/No questions
+    std::vector<bool>& answers = dialogs_.answers;      // then Yes
+    int& SelectedCard = session_.SelectedCard;
+    int& SelectedIcon = session_.SelectedIcon;
+};
+
+// A screen's model; the screens are drawn again once a call on it is done,
+// as the front end does after each input.
+template <class Model>
+class Drawn {
+public:
+    Drawn() = default;
+    Drawn(Model& m, TestCollectionHost& h) : model_(&m), host_(&h) {}
+    struct Call {
+        Model* model;
+        TestCollectionHost* host;
+        Model* operator->() const { return model; }
+        ~Call() { host->render(); }
+    };
+    Call operator->() const { return {model_, host_}; }
+    Model& operator*() const { return *model_; }
+
+private:
+    Model* model_ = nullptr;
+    TestCollectionHost* host_ = nullptr;
+};
+
+// The screens' models, by the names the screens had.
+struct ScreenModels {
+    Drawn<DeckModel> deck;
+    Drawn<IconModel> icon;
+    Drawn<ShopModel> shop;
+    Drawn<SynthesisModel> synthesis;
+    Drawn<PasswordModel> password;
 };
 
 class ScreenTest : public ::testing::Test {
@@ -104,12 +132,9 @@ protected:
                                       std::filesystem::copy_options::overwrite_existing);
         host_ = std::make_unique<TestCollectionHost>(root_);
         ASSERT_TRUE(host_->loaded.ok) << host_->loaded.error;
-        screens_ = buildCollectionScreens(*host_);
-        host_->install(MainBox::Deck, screens_.deck);
-        host_->install(MainBox::Icon, screens_.icon);
-        host_->install(MainBox::Shop, screens_.shop);
-        host_->install(MainBox::Synthesis, screens_.synthesis);
-        host_->install(MainBox::Password, screens_.password);
+        CollectionModels& models = host_->models();
+        screens_ = {{models.deck, *host_}, {models.icon, *host_}, {models.shop, *host_}, {models.synthesis, *host_},
+                    {models.password, *host_}};
         host_->showBox(MainBox::Start);
         host_->window.show();
         // A known player: nothing owned, empty deck and slots.
@@ -189,7 +214,7 @@ protected:
 
     std::filesystem::path root_;
     std::unique_ptr<TestCollectionHost> host_;
-    CollectionScreens screens_;
+    ScreenModels screens_;
 };
 
 }  // namespace kolmar::test

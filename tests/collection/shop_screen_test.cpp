@@ -1,6 +1,6 @@
 #include "collection/card_text.h"
 #include "collection/shop.h"
-#include "collection/shop_screen.h"
+#include "collection/screen_models.h"
 #include "screen_fixture.h"
 
 namespace kolmar::test {
@@ -13,7 +13,7 @@ protected:
     QListWidget* stock() { return list(MainBox::Shop, "shop_list"); }
     std::string info() { return gameText(MainBox::Shop, "shop_l"); }
     std::string money() { return text(MainBox::Shop, "shop_l2"); }
-    ShopScreen& screen() { return *screens_.shop; }
+    ShopModel& screen() { return *screens_.shop; }
     void openShop() {
         screens_.shop->enter();
         takeSounds();
@@ -22,6 +22,7 @@ protected:
     void openShop(std::vector<ShopItem> items) {
         openShop();
         screen().open(std::move(items));
+        host().render();
     }
     void buy() { click(MainBox::Shop, "Button25"); }
 };
@@ -85,6 +86,7 @@ TEST_F(ShopScreenTest, AClassTenCardTakesAllThreeHundred) {
     my().money = 450;
     openShop();  // capped to 300
     screen().open({{Kind::Card, 72}});
+    host().render();
     clickRow(stock(), 0);
     buy();
     EXPECT_EQ(my().money, 0);

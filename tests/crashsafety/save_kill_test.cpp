@@ -210,7 +210,7 @@ TEST(CrashSafety, AKillInADuelLeavesNoRecordOrAWholeOneAndNoCardLost) {
         [&](int n) {
             if (std::filesystem::exists(dir.dat("duel_cards.dat.tmp"))) ++midRecordWrite;
             const bool present = std::filesystem::exists(g.paths.drawnCardsRecord());
-            const DrawnCardsFile f = readDrawnCardsRecord(g.paths);
+            const DrawnCardsFile f = readDrawnCardsRecord(*PlayerFiles(g));
             ASSERT_NE(f.state, DrawnCardsFile::State::Damaged) << "kill " << n << ": a record cut short";
             // What the next start does: a record that names my.dat puts its
             // cards back; any other is only removed. Either way the deck is whole.

@@ -80,7 +80,7 @@ protected:
         EXPECT_TRUE(SaveData(g).errors.empty());
         keeper.afterSave(g);
     }
-    DrawnCardsFile record() { return readDrawnCardsRecord(g.paths); }
+    DrawnCardsFile record() { return readDrawnCardsRecord(*PlayerFiles(g)); }
     bool namesMyDat() {
         const DrawnCardsFile f = record();
         return f.state == DrawnCardsFile::State::Valid &&
@@ -102,7 +102,7 @@ TEST_F(DrawnCardsKeeping, TheRecordNamesTheDuelStartSaveAndGoesWithTheSaveAfterI
 
     save();  // the duel start
     EXPECT_TRUE(namesMyDat());
-    EXPECT_FALSE(removeStaleDrawnCardsRecord(g.paths));  // it counts now
+    EXPECT_FALSE(removeStaleDrawnCardsRecord(*PlayerFiles(g)));  // it counts now
 
     for (std::size_t p = 0; p < 3; ++p) g.my.deck[static_cast<std::size_t>(d.deckSlots[p])] = d.cards[p];
     keeper.cardsBack();
@@ -114,7 +114,7 @@ TEST_F(DrawnCardsKeeping, TheRecordNamesTheDuelStartSaveAndGoesWithTheSaveAfterI
 TEST_F(DrawnCardsKeeping, ARecordLeftFromBeforeTheDuelStartSaveIsOnlyRemoved) {
     keeper.cardsOut(g, draw());
     // Killed before the duel start saved: my.dat still holds every card.
-    EXPECT_TRUE(removeStaleDrawnCardsRecord(g.paths));
+    EXPECT_TRUE(removeStaleDrawnCardsRecord(*PlayerFiles(g)));
     EXPECT_EQ(record().state, DrawnCardsFile::State::Absent);
 }
 
@@ -123,7 +123,7 @@ TEST_F(DrawnCardsKeeping, ADamagedRecordIsReportedAndPutAsideByTheNextDuel) {
     const DrawnCardsFile f = record();
     ASSERT_EQ(f.state, DrawnCardsFile::State::Damaged);
     EXPECT_NE(f.error.find("dat/duel_cards.dat"), std::string::npos) << f.error;
-    EXPECT_FALSE(removeStaleDrawnCardsRecord(g.paths));
+    EXPECT_FALSE(removeStaleDrawnCardsRecord(*PlayerFiles(g)));
 
     keeper.cardsOut(g, draw());
     EXPECT_EQ(dir.read(dir.dat("duel_cards.dat.damaged")), "KOLMAR duel cards 1\nsave 12");

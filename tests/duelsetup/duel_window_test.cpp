@@ -7,7 +7,7 @@
 #include "duel/setup/duel_request.h"
 #include "duel/setup/party_draw.h"
 #include "duel/setup/verification.h"
-#include "duel/ui/qt_request_box.h"
+#include "app/screens/table_screen.h"
 #include "duel/ui/duel_window.h"
 #include "tests/support/game_fixture.h"
 
@@ -104,7 +104,7 @@ protected:
     }
     void requestAndStart() {
         press(game_->mainWindow().button("Button1"));
-        press(link().requestBox().startButton());
+        press(link().requestBox().button("Button4"));
     }
 
     test::RuntimeCopy rt_;
@@ -120,16 +120,16 @@ protected:
 
 TEST_F(DuelWindowTest, FromTheRequestToTheBattleMode) {
     MainWindow& main = game_->mainWindow();
-    DuelRequestBox& box = link().requestBox();
+    TableScreen& box = link().requestBox();
     press(main.button("Button1"));
     EXPECT_TRUE(box.isVisible());
     EXPECT_EQ(box.title(), QStringLiteral("デュエルを申しこむ"));
-    EXPECT_EQ(box.phraseField()->text(), QStringLiteral("ゆこう、果ての先へ！"));
-    EXPECT_FALSE(box.rankField()->text().isEmpty());
+    EXPECT_EQ(box.field("duel_text")->text(), QStringLiteral("ゆこう、果ての先へ！"));
+    EXPECT_FALSE(box.field("rank_l")->text().isEmpty());
     EXPECT_TRUE(played(0, "2.wav"));
     EXPECT_EQ(my().role, 3);
 
-    press(box.startButton());
+    press(box.button("Button4"));
     // Back from the start: the party is drawn and the number entry is open.
     EXPECT_TRUE(played(0, "d.wav"));
     EXPECT_FALSE(main.isVisible());
@@ -199,11 +199,11 @@ TEST_F(DuelWindowTest, RefusedRequestStaysOnStartAndAcceptAfterCancel) {
     my().deck[3] = 3;
     my().checksum = ComputeChecksum(my());
     press(game_->mainWindow().button("Button1"));
-    press(link().requestBox().cancelButton());
+    press(link().requestBox().button("Button3"));
     EXPECT_TRUE(game_->mainWindow().box(MainBox::Start)->isVisible());
     press(game_->mainWindow().button("Button2"));
     EXPECT_EQ(link().requestBox().title(), QStringLiteral("デュエルを受ける"));
-    EXPECT_EQ(link().requestBox().phraseField()->text(), QStringLiteral("君の目に僕映る限り。"));
+    EXPECT_EQ(link().requestBox().field("duel_text")->text(), QStringLiteral("君の目に僕映る限り。"));
     EXPECT_EQ(my().role, 4);
 }
 
@@ -247,7 +247,7 @@ TEST_F(DuelWindowTest, ADrawWhoseCardsCannotBeRecordedPutsThemBackAndStartsNoDue
     EXPECT_FALSE(std::filesystem::exists(rt_.dat("duel_cards.dat")));
     // Nothing was posted: once the disk is right, スタート draws afresh.
     std::filesystem::remove_all(tmp);
-    press(link().requestBox().startButton());
+    press(link().requestBox().button("Button4"));
     EXPECT_TRUE(window().isVisible());
     EXPECT_EQ(std::count(my().deck.begin(), my().deck.end(), -1), 3);
     EXPECT_TRUE(std::filesystem::exists(rt_.dat("duel_cards.dat")));

@@ -6,7 +6,7 @@
 #include "app/duel_link.h"
 #include "app/game.h"
 #include "duel/battle/skill_table.h"
-#include "duel/ui/qt_request_box.h"
+#include "app/screens/table_screen.h"
 #include "duel/ui/duel_window.h"
 #include "tests/support/game_fixture.h"
 
@@ -155,7 +155,7 @@ TEST(TwoWindows, TwoGamesPlayADuelToTheGameSetAndTheirSavesAgree) {
     ASSERT_EQ(a.game->data().my.role, 3);
     ASSERT_EQ(b.game->data().my.role, 4);
     for (Player* p : {&a, &b}) {
-        p->press(p->link().requestBox().startButton());
+        p->press(p->link().requestBox().button("Button4"));
         ASSERT_TRUE(p->window().isVisible());
         ASSERT_TRUE(p->shown(Control::number_box));
     }

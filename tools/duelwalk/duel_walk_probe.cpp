@@ -10,7 +10,7 @@
 #include "app/game.h"
 #include "duel/setup/party_draw.h"
 #include "duel/setup/verification.h"
-#include "duel/ui/qt_request_box.h"
+#include "app/screens/table_screen.h"
 #include "duel/ui/duel_window.h"
 
 #include <QApplication>
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     game->mainWindow().button("Button1")->click();
     pause(200);
     shots.take("request");
-    link.requestBox().startButton()->click();  // returns with the number entry open
+    link.requestBox().button("Button4")->click();  // returns with the number entry open
     driver.stop();
     shots.take("number-entry");
     entryCpu = measure(seconds / 2);

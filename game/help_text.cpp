@@ -1,5 +1,5 @@
 // The help screen's text, one entry per memo line.
-#include "app/help_text.h"
+#include "game/help_text.h"
 
 namespace kolmar {
 

@@ -1,17 +1,10 @@
-#include "collection/collection_screen.h"
+#include "app/screens/collection_list.h"
 
-#include "collection/deck_screen.h"
-#include "collection/icon_screen.h"
-#include "collection/password_screen.h"
-#include "collection/shop_screen.h"
-#include "collection/synthesis_screen.h"
-#include "widgets/accessibility.h"
 #include "widgets/ui_style.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPixmap>
 
 namespace kolmar {
 
@@ -115,74 +108,6 @@ void CollectionList::keyPressEvent(QKeyEvent* e) {
     const int before = selectedRow();
     QListWidget::keyPressEvent(e);
     if (selectedRow() != before && onKeyboardMove) onKeyboardMove();
-}
-
-QPushButton* collectionButton(QWidget* parent, const char* name, const char* caption, const QRect& geometry) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(geometry);
-    return b;
-}
-
-QLabel* infoLabel(QWidget* parent, const char* name, const QRect& geometry, Qt::Alignment align) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(geometry);
-    l->setWordWrap(true);
-    l->setAlignment(align);
-    l->setTextFormat(Qt::PlainText);
-    nameAfterScreenWhenEmpty(l);
-    return l;
-}
-
-void setInfoText(QLabel* label, const std::string& text) { label->setText(captionText(text)); }
-
-QLabel* pictureBox(QWidget* parent, const char* name, const QRect& geometry, const char* accessibleName) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(geometry);
-    l->setAlignment(Qt::AlignCenter);
-    l->setAccessibleName(QString::fromUtf8(accessibleName));
-    return l;
-}
-
-void showCardPicture(QLabel* box, const GamePaths& paths, const Catalogue& cat, int card) {
-    if (card < 0) {
-        box->clear();
-        box->setAccessibleDescription(QString());
-        return;
-    }
-    QPixmap pic(qs((paths.root / CardPicturePath(card)).string()));
-    if (pic.isNull()) {
-        box->clear();
-    } else {
-        box->setPixmap(pic);
-    }
-    box->setAccessibleDescription(qs(cat.card(card).name));
-}
-
-CollectionScreens buildCollectionScreens(CollectionHost& host) {
-    CollectionScreens s;
-    s.deck = new DeckScreen(host);
-    s.icon = new IconScreen(host, *s.deck);
-    s.shop = new ShopScreen(host);
-    s.synthesis = new SynthesisScreen(host);
-    s.password = new PasswordScreen(host, *s.deck);
-    IconScreen* icon = s.icon;
-    s.deck->onIconsOpened = [icon] { icon->fill(); };
-    return s;
-}
-
-void frameScreen(QGroupBox& box, const char* objectName, int height) {
-    box.setObjectName(QString::fromUtf8(objectName));
-    box.resize(353, height);
-    box.setAutoFillBackground(true);
-}
-
-void leaveToStart(CollectionHost& host) {
-    host.saveData();
-    host.sound().PlayWaveCh0("3.wav");
-    host.showBox(MainBox::Start);
 }
 
 }  // namespace kolmar
