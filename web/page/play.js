@@ -1,0 +1,515 @@
+// The game page: draws the main window from the tables and the state the
+// game's core returns, and forwards every click, tap and key to it. No rule
+// and no text of the game is here; they come through the binding.
+'use strict';
+
+const KEY = 'kolmar5/';  // localStorage: one whole value per file of the player
+const FILES = { 0: 'my.dat', 1: 'duel_cards.dat', 2: 'record', 101: 'duel_cards.dat.damaged' };
+
+// --- The player's files: kept in memory, written through to localStorage ---------
+const store = (() => {
+  const mirror = new Map();
+  let refused = false;
+  const b64 = (bytes) => { let s = ''; for (const b of bytes) s += String.fromCharCode(b); return btoa(s); };
+  const unb64 = (s) => Uint8Array.from(atob(s), (c) => c.charCodeAt(0));
+  try {
+    for (const [n, name] of Object.entries(FILES)) {
+      const v = localStorage.getItem(KEY + name);
+      if (v !== null) mirror.set(Number(n), unb64(v));
+    }
+  } catch (e) { refused = true; }
+  return {
+    read(f) { return mirror.has(f) ? mirror.get(f) : null; },
+    // One setItem: the value is there whole or not at all.
+    write(f, bytes) {
+      mirror.set(f, new Uint8Array(bytes));
+      try { localStorage.setItem(KEY + FILES[f], b64(bytes)); refused = false; return true; }
+      catch (e) { refused = true; return false; }
+    },
+    remove(f) {
+      mirror.delete(f);
+      try { localStorage.removeItem(KEY + FILES[f]); return true; } catch (e) { return false; }
+    },
+    get refused() { return refused; },
+  };
+})();
+
+// --- Message boxes: the core waits until they are answered ---------------------------
+let texts = {};
+function box(caption, text, buttons) {
+  return new Promise((resolve) => {
+    const shade = document.createElement('div');
+    shade.className = 'shade';
+    const d = document.createElement('div');
+    d.className = 'dialog';
+    d.setAttribute('role', 'alertdialog');
+    d.setAttribute('aria-modal', 'true');
+    const h = document.createElement('h2');
+    h.textContent = caption;
+    h.id = 'dlg-caption';
+    const t = document.createElement('div');
+    t.className = 'text';
+    t.id = 'dlg-text';
+    t.textContent = text.replace(/\r\n?/g, '\n');
+    d.setAttribute('aria-labelledby', h.id);
+    d.setAttribute('aria-describedby', t.id);
+    const row = document.createElement('div');
+    row.className = 'buttons';
+    for (const [label, value] of buttons) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = label;
+      b.addEventListener('click', () => { shade.remove(); resolve(value); });
+      row.append(b);
+    }
+    d.append(h, t, row);
+    shade.append(d);
+    document.getElementById('boxes').append(shade);
+    row.firstChild.focus();
+  });
+}
+const boxes = {
+  information: (text) => box(texts.infoCaption, text, [[texts.ok, true]]),
+  yesNo: (text) => box(texts.questionCaption, text, [[texts.yes, true], [texts.no, false]]),
+};
+
+// --- The core ------------------------------------------------------------------------
+let core = null;
+let busy = Promise.resolve();
+// One call at a time: a call may wait for a message box, and nothing else
+// may enter the core meanwhile.
+function call(name, types, args) {
+  const run = busy.then(() => core.ccall(name, 'string', types, args, { async: true }))
+    .then((json) => { render(JSON.parse(json)); });
+  busy = run.catch((e) => console.error(e));
+  return run;
+}
+
+// --- Building the window from the tables ------------------------------------------------
+let layout = null;
+const screens = [];       // by box number: { el, table, controls: Map }
+let families = '';
+
+function fontCss(f) {
+  return `${f.italic ? 'italic ' : ''}${f.bold ? 'bold ' : ''}${f.px}px ${families}`;
+}
+
+function place(el, r) {
+  el.style.left = r[0] + 'px';
+  el.style.top = r[1] + 'px';
+  el.style.width = r[2] + 'px';
+  el.style.height = r[3] + 'px';
+}
+
+function buildControl(parent, c, screen) {
+  let el;
+  switch (c.kind) {
+    case 'button':
+      el = document.createElement('button');
+      el.type = 'button';
+      el.textContent = c.text;
+      el.addEventListener('click', () => call('kolmar_press', ['string'], [c.name]));
+      break;
+    case 'copy':
+      el = document.createElement('button');
+      el.type = 'button';
+      el.textContent = c.text;
+      el.addEventListener('click', () => copyText(screen.controls.get(c.target).value, el));
+      break;
+    case 'label':
+      el = document.createElement('div');
+      el.className = 'label' + (c.wrap ? '' : ' nowrap') + (c.align !== 'top-left' ? ' ' + c.align : '');
+      el.textContent = c.text;
+      break;
+    case 'list':
+      el = buildList(c);
+      break;
+    case 'picture':
+      el = document.createElement('div');
+      el.className = 'picture';
+      el.setAttribute('role', 'img');
+      el.setAttribute('aria-label', c.accessibleName);
+      break;
+    case 'edit':
+      el = document.createElement('input');
+      el.type = 'text';
+      el.readOnly = c.readOnly;
+      el.autocomplete = 'off';
+      if (c.readOnly) {
+        el.addEventListener('focus', () => el.select());
+      } else {
+        el.addEventListener('input', () => call('kolmar_edited', ['string', 'string'], [c.name, el.value]));
+        el.addEventListener('keydown', (e) => {
+          if (e.key === 'Enter') call('kolmar_entered', ['string'], [c.name]);
+        });
+      }
+      break;
+    case 'memo':
+      el = document.createElement('textarea');
+      el.readOnly = true;
+      el.value = layout.help.join('\n');
+      break;
+    default:
+      return null;
+  }
+  el.classList.add('ctl');
+  el.id = (screen.table.name || 'Form1') + '.' + c.name;
+  el.dataset.name = c.name;
+  place(el, c.rect);
+  el.style.font = fontCss(c.font);
+  if (c.colour) el.style.color = c.colour;
+  if (c.accessibleName && c.kind !== 'picture') el.setAttribute('aria-label', c.accessibleName);
+  if (c.hidden) el.hidden = true;
+  parent.append(el);
+  return el;
+}
+
+function buildList(c) {
+  const el = document.createElement('div');
+  el.className = 'list' + (c.scrollBar ? '' : ' noscroll');
+  el.setAttribute('role', 'listbox');
+  el.tabIndex = 0;
+  el.rowHeight = c.rowHeight;
+  el.highlight = -1;
+  const rowAt = (e) => {
+    const r = e.target.closest('.row');
+    return r ? Number(r.dataset.row) : -1;
+  };
+  el.addEventListener('click', (e) => call('kolmar_row', ['string', 'number', 'number'], [c.name, rowAt(e), 0]));
+  el.addEventListener('keydown', (e) => {
+    const n = el.childElementCount;
+    let to = el.highlight;
+    if (e.key === 'ArrowDown') to = Math.min(n - 1, to + 1);
+    else if (e.key === 'ArrowUp') to = Math.max(0, to - 1);
+    else if (e.key === 'Home') to = 0;
+    else if (e.key === 'End') to = n - 1;
+    else return;
+    e.preventDefault();
+    if (to !== el.highlight && n > 0) call('kolmar_row', ['string', 'number', 'number'], [c.name, to, 1]);
+  });
+  return el;
+}
+
+function buildScreen(table) {
+  const el = document.createElement('fieldset');
+  el.className = 'box' + (table.covers ? ' covers' : '');
+  el.id = table.name;
+  place(el, table.rect);
+  el.style.font = fontCss(table.font);
+  el.hidden = true;
+  const caption = document.createElement('div');
+  caption.className = 'caption';
+  caption.textContent = table.caption;
+  el.append(caption);
+  el.setAttribute('aria-label', table.caption);
+  const s = { el, table, caption, controls: new Map() };
+  for (const c of table.controls) {
+    const ctl = buildControl(el, c, s);
+    if (ctl) s.controls.set(c.name, ctl);
+  }
+  return s;
+}
+
+function buildWindow() {
+  const form = document.getElementById('form1');
+  const w = layout.window;
+  document.title = w.caption;
+  form.setAttribute('aria-label', w.caption);
+  form.style.font = fontCss(w.font);
+  form.style.color = layout.textColour;
+  const s = { el: form, table: { name: '' }, controls: new Map() };
+  for (const c of w.controls) {
+    if (c.kind === 'panel') {
+      const p = document.createElement('div');
+      p.className = 'ctl panel';
+      p.id = c.name;
+      place(p, [c.rect[0], c.rect[1], c.rect[2], c.rect[3]]);
+      p.style.background = c.paper;
+      p.style.padding = '4px 6px';
+      p.style.font = fontCss(c.font);
+      for (const text of layout.panel) {
+        const para = document.createElement('p');
+        para.textContent = text;
+        p.append(para);
+      }
+      form.append(p);
+    } else if (c.kind === 'picture') {
+      const img = document.createElement('img');
+      img.className = 'ctl';
+      img.id = c.name;
+      img.alt = c.accessibleName;
+      img.dataset.src = c.picture;
+      place(img, c.rect);
+      form.append(img);
+      s.controls.set(c.name, img);
+    } else {
+      const el = buildControl(form, c, s);
+      if (el) s.controls.set(c.name, el);
+    }
+  }
+  windowControls = s;
+  for (const t of layout.screens) screens[t.box] = buildScreen(t);
+  for (const s of screens) form.append(s.el);
+}
+let windowControls = null;
+
+// --- Drawing the state ----------------------------------------------------------------
+function render(state) {
+  const form = document.getElementById('form1');
+  const size = state.loadFailed ? layout.designClient : layout.client;
+  form.style.width = size[2] + 'px';
+  form.style.height = size[3] + 'px';
+  const pic = windowControls.controls.get('pic');
+  if (!state.loadFailed && !pic.src) pic.src = pic.dataset.src;
+  form.hidden = !state.mainShown;
+  screens.forEach((s, i) => {
+    const shown = i === state.box && state.mainShown;
+    s.el.hidden = !shown;
+    if (shown) drawScreen(s, state);
+  });
+  showNotice(state.saveKept ? '' : texts.notKept);
+  fit();
+}
+
+function drawScreen(s, state) {
+  s.caption.textContent = state.caption;
+  s.el.setAttribute('aria-label', state.caption);
+  for (const [name, v] of Object.entries(state.controls)) {
+    const el = s.controls.get(name);
+    if (!el) continue;
+    el.hidden = !v.visible;
+    if (el.tagName === 'BUTTON') {
+      el.disabled = !v.enabled;
+      if (el.textContent !== v.text && !el.classList.contains('copy')) el.textContent = v.text;
+    } else if (el.tagName === 'INPUT') {
+      if (el.value !== v.text) el.value = v.text;
+    } else if (el.classList.contains('label')) {
+      const t = v.text.replace(/\r\n?/g, '\n');
+      if (el.textContent !== t) el.textContent = t;
+      // An empty label that stands for its screen is named after it.
+      if (t) el.removeAttribute('aria-label'); else el.setAttribute('aria-label', state.caption);
+    } else if (el.classList.contains('list') && v.rows) {
+      drawList(el, v.rows, v.highlight);
+    } else if (el.classList.contains('picture')) {
+      drawPicture(el, v);
+    }
+  }
+}
+
+function drawList(el, rows, highlight) {
+  while (el.childElementCount > rows.length) el.lastChild.remove();
+  while (el.childElementCount < rows.length) {
+    const r = document.createElement('div');
+    r.className = 'row';
+    r.setAttribute('role', 'option');
+    r.dataset.row = el.childElementCount;
+    r.style.height = r.style.lineHeight = el.rowHeight + 'px';
+    el.append(r);
+  }
+  rows.forEach((text, i) => {
+    const r = el.children[i];
+    if (r.textContent !== text) r.textContent = text;
+    const sel = i === highlight ? 'true' : 'false';
+    if (r.getAttribute('aria-selected') !== sel) r.setAttribute('aria-selected', sel);
+  });
+  if (highlight !== el.highlight) {
+    el.highlight = highlight;
+    if (highlight >= 0) {
+      const r = el.children[highlight];
+      const top = r.offsetTop, bottom = top + r.offsetHeight;
+      if (top < el.scrollTop) el.scrollTop = top;
+      else if (bottom > el.scrollTop + el.clientHeight) el.scrollTop = bottom - el.clientHeight;
+      el.setAttribute('aria-activedescendant', (r.id = el.id + '.' + highlight));
+    } else {
+      el.removeAttribute('aria-activedescendant');
+    }
+  }
+}
+
+function drawPicture(el, v) {
+  if (el.dataset.src === v.picture) return;
+  el.dataset.src = v.picture;
+  el.textContent = '';
+  el.setAttribute('aria-label', v.pictureName ? `${el.dataset.label || ''}${v.pictureName}` : el.getAttribute('aria-label'));
+  if (!v.picture) return;
+  const img = document.createElement('img');
+  img.src = v.picture;
+  img.alt = v.pictureName;
+  // A missing picture leaves the box empty; the rest works on.
+  img.onerror = () => img.remove();
+  el.append(img);
+}
+
+function showNotice(text) {
+  const n = document.getElementById('notice');
+  if (!text) { n.hidden = true; return; }
+  n.textContent = text;
+  n.hidden = false;
+}
+
+// --- Copy, export, import, the record -------------------------------------------------
+async function copyText(text, near) {
+  try {
+    await navigator.clipboard.writeText(text);
+  } catch (e) {
+    const t = document.createElement('textarea');
+    t.value = text;
+    document.body.append(t);
+    t.select();
+    document.execCommand('copy');
+    t.remove();
+  }
+  if (near) near.title = texts.copied;
+}
+
+function download(name, bytes) {
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  const a = document.createElement('a');
+  a.href = url;
+  a.download = name;
+  document.body.append(a);
+  a.click();
+  a.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 1000);
+}
+
+function bytesOf(fn) {
+  const sizeP = core._malloc(4);
+  const p = core.ccall(fn, 'number', ['number'], [sizeP]);
+  const n = core.HEAP32[sizeP >> 2];
+  core._free(sizeP);
+  return core.HEAPU8.slice(p, p + n);
+}
+
+function buildTools() {
+  const tools = document.getElementById('tools');
+  const add = (id, label, run) => {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.id = id;
+    b.textContent = label;
+    b.addEventListener('click', run);
+    tools.append(b);
+    return b;
+  };
+  add('export', texts.exportSave, () => { busy = busy.then(() => download('my.dat', bytesOf('kolmar_export'))); });
+  const file = document.createElement('input');
+  file.type = 'file';
+  file.id = 'import-file';
+  file.hidden = true;
+  file.addEventListener('change', async () => {
+    const f = file.files[0];
+    file.value = '';
+    if (!f) return;
+    const bytes = new Uint8Array(await f.arrayBuffer());
+    busy = busy.then(async () => {
+      const p = core._malloc(bytes.length + 1);
+      core.HEAPU8.set(bytes, p);
+      const ok = await core.ccall('kolmar_import', 'number', ['number', 'number', 'string'],
+        [p, bytes.length, f.name], { async: true });
+      core._free(p);
+      if (ok) location.reload();
+    });
+  });
+  tools.append(file);
+  add('import', texts.importSave, () => file.click());
+  add('record', texts.record, () => { busy = busy.then(showRecord); });
+  const judge = document.createElement('a');
+  judge.href = 'index.html';
+  judge.id = 'judge';
+  judge.textContent = texts.judgeLink;
+  tools.append(judge);
+}
+
+async function showRecord() {
+  const text = core.ccall('kolmar_record_text', 'string', [], []);
+  const shade = document.createElement('div');
+  shade.className = 'shade';
+  const d = document.createElement('div');
+  d.className = 'dialog';
+  d.setAttribute('role', 'dialog');
+  d.setAttribute('aria-label', texts.recordTitle);
+  d.innerHTML = '<h2></h2><div class="text" id="record-text"></div><div class="buttons"></div>';
+  d.querySelector('h2').textContent = texts.recordTitle;
+  d.querySelector('.text').textContent = text.replace(/\r\n?/g, '\n');
+  const row = d.querySelector('.buttons');
+  const button = (label, run) => {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = label;
+    b.addEventListener('click', run);
+    row.append(b);
+    return b;
+  };
+  const copy = button(texts.copy, () => copyText(text.replace(/\r\n?/g, '\n'), copy));
+  button(texts.download, () => download('記録.txt', bytesOf('kolmar_record')));
+  button(texts.close, () => shade.remove()).id = 'record-close';
+  shade.append(d);
+  document.getElementById('boxes').append(shade);
+}
+
+// --- Size: the desktop's pixels, or the phone's width --------------------------------
+function fit() {
+  const stage = document.getElementById('stage');
+  stage.style.transform = '';
+  const w = stage.offsetWidth;
+  const scale = window.innerWidth < w ? window.innerWidth / w : 1;
+  stage.style.transform = scale === 1 ? '' : `scale(${scale})`;
+  document.body.style.height = scale === 1 ? '' : Math.ceil(stage.offsetHeight * scale) + 'px';
+}
+window.addEventListener('resize', fit);
+
+// --- One tab holds the save ------------------------------------------------------------
+function holdTheSave(start, refused) {
+  if (navigator.locks) {
+    navigator.locks.request('kolmar5-save', { ifAvailable: true }, (lock) => {
+      if (!lock) { refused(); return undefined; }
+      start();
+      return new Promise(() => {});  // held while the tab lives
+    });
+    return;
+  }
+  // Without Web Locks: ask whether another tab holds it.
+  const ch = new BroadcastChannel('kolmar5-save');
+  let held = false;
+  ch.onmessage = (e) => {
+    if (e.data === 'held?' && held) ch.postMessage('held');
+    if (e.data === 'held' && !held) { ch.onmessage = null; refused(); }
+  };
+  ch.postMessage('held?');
+  setTimeout(() => {
+    if (ch.onmessage) { held = true; start(); }
+  }, 300);
+}
+
+// --- Start ------------------------------------------------------------------------------
+async function main() {
+  core = await KolmarGame({ kolmarStore: store, kolmarBoxes: boxes });
+  layout = JSON.parse(core.ccall('kolmar_layout', 'string', [], []));
+  texts = layout.texts;
+  families = layout.fontFamilies.map((f) => `"${f}"`).join(', ') + ', sans-serif';
+  document.body.style.fontFamily = families;
+  buildWindow();
+  buildTools();
+  holdTheSave(() => {
+    const seed = crypto.getRandomValues(new Uint32Array(2));
+    call('kolmar_start', ['number'], [seed[0] * 4294967296 + seed[1]]).then(() => {
+      document.documentElement.dataset.ready = 'true';
+    });
+  }, () => {
+    document.getElementById('form1').hidden = true;
+    document.getElementById('tools').hidden = true;
+    showNotice(texts.otherTab);
+    const again = document.createElement('button');
+    again.type = 'button';
+    again.id = 'retry';
+    again.textContent = texts.retry;
+    again.addEventListener('click', () => location.reload());
+    document.getElementById('notice').append(document.createElement('br'), again);
+    document.documentElement.dataset.ready = 'refused';
+  });
+  if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
+    navigator.serviceWorker.register('service-worker.js').catch(() => {});
+  }
+}
+main();

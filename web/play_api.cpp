@@ -1,0 +1,385 @@
+// The game page's binding: the session of game/ over the browser's storage,
+// message boxes and input. The page's script draws what these calls return
+// and forwards the player's input; every rule and every text is here or in
+// the tables behind it. Calls that may show a message box wait for it
+// (Asyncify): the script calls them with ccall's async option, one at a time.
+#include "data/cp932.h"
+#include "data/rank.h"
+#include "game/help_text.h"
+#include "game/layout.h"
+#include "game/session.h"
+#include "replay/json.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using namespace kolmar;
+using kolmar::tools::JsonWriter;
+
+// --- What the script provides (Module.kolmarStore, Module.kolmarBoxes) ----------
+
+EM_JS(char*, js_store_read, (int file, int* size), {
+    const bytes = Module.kolmarStore.read(file);
+    if (bytes === null) return 0;
+    const p = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, p);
+    HEAP32[size >> 2] = bytes.length;
+    return p;
+});
+EM_JS(int, js_store_write, (int file, const char* bytes, int size), {
+    return Module.kolmarStore.write(file, HEAPU8.slice(bytes, bytes + size)) ? 1 : 0;
+});
+EM_JS(int, js_store_remove, (int file), { return Module.kolmarStore.remove(file) ? 1 : 0; });
+EM_ASYNC_JS(void, js_information, (const char* text), {
+    await Module.kolmarBoxes.information(UTF8ToString(text));
+});
+EM_ASYNC_JS(int, js_yes_no, (const char* text), {
+    return (await Module.kolmarBoxes.yesNo(UTF8ToString(text))) ? 1 : 0;
+});
+
+namespace {
+
+// The page's own words: what the desktop has no need to say.
+struct PageTexts {
+    const char* exportSave = "セーブデータを書き出す";
+    const char* importSave = "セーブデータを読みこむ";
+    const char* record = "記録.txt";
+    const char* recordTitle = "記録.txt（ほかの人に見せる記録）";
+    const char* copy = "コピー";
+    const char* copied = "コピーしました";
+    const char* download = "ダウンロード";
+    const char* close = "閉じる";
+    const char* ok = "OK";
+    const char* yes = "はい";
+    const char* no = "いいえ";
+    const char* infoCaption = "Ｔ．Ｌ．";
+    const char* questionCaption = "確認";
+    const char* judgeLink = "デュエルの検証（観戦者向け）";
+    const char* otherTab = "このセーブデータは、別のタブ（またはウィンドウ）で開かれています。そちらを閉じてから、このページを読みこみ直してください。このタブでは何も変わりません。";
+    const char* retry = "読みこみ直す";
+    const char* notKept = "このブラウザーにはセーブデータを保存できません（保存が許可されていないか、保存領域がいっぱいです）。ページを閉じると、前のセーブのあとの変化は失われます。「セーブデータを書き出す」で my.dat を保存してください。";
+    const char* imported = "セーブデータを読みこみました。";
+    const char* importKept = "今のセーブデータはそのままです。";
+    const char* noDuelYet = "このページでは、まだデュエルはできません。デスクトップ版で遊んでください。";
+    const char* loading = "読みこみ中…";
+};
+const PageTexts kPage;
+
+const char* fileName(PlayerFile f) {
+    switch (f) {
+        case PlayerFile::Save: return "my.dat";
+        case PlayerFile::DrawnCards: return "duel_cards.dat";
+        case PlayerFile::Record: return "記録.txt";
+    }
+    return "";
+}
+
+// The player's files in the browser's storage, one whole value each.
+class BrowserSaveStore final : public SaveStore {
+public:
+    std::optional<std::string> read(PlayerFile f, FileError* err) override {
+        int size = 0;
+        char* p = js_store_read(static_cast<int>(f), &size);
+        if (!p) {
+            if (err) *err = {std::string(fileName(f)) + " がありません", ENOENT};
+            return std::nullopt;
+        }
+        std::string bytes(p, static_cast<std::size_t>(size));
+        std::free(p);
+        return bytes;
+    }
+    bool exists(PlayerFile f) override {
+        int size = 0;
+        char* p = js_store_read(static_cast<int>(f), &size);
+        std::free(p);
+        return p != nullptr;
+    }
+    bool write(PlayerFile f, const std::string& bytes, FileError* err) override {
+        if (js_store_write(static_cast<int>(f), bytes.data(), static_cast<int>(bytes.size()))) {
+            if (f == PlayerFile::Save) lastSaveKept = true;
+            return true;
+        }
+        if (f == PlayerFile::Save) lastSaveKept = false;
+        if (err) *err = {std::string("書き込めません: ") + fileName(f) + "（" + kPage.notKept + "）", ENOSPC};
+        return false;
+    }
+    bool remove(PlayerFile f, FileError*) override { return js_store_remove(static_cast<int>(f)) != 0; }
+    void setAside(PlayerFile f) override {
+        if (auto bytes = read(f, nullptr)) {
+            js_store_write(static_cast<int>(f) + 100, bytes->data(), static_cast<int>(bytes->size()));
+            remove(f, nullptr);
+        }
+    }
+    std::string name(PlayerFile f) const override { return fileName(f); }
+
+    bool lastSaveKept = true;  // the last save reached the storage
+};
+
+class PageDialogs final : public Dialogs {
+public:
+    void information(const std::string& text) override { js_information(text.c_str()); }
+    bool yesNo(const std::string& text) override { return js_yes_no(text.c_str()) != 0; }
+};
+
+// Stands in for the duel window until the page has one.
+class NoDuelWindow final : public DuelWindowPort {
+public:
+    explicit NoDuelWindow(GameSession& s) : s_(s) {}
+    void prepare(int role) override { s_.my().role = role; }
+    void begin() override {
+        s_.showMain(MainBox::Duel);
+        s_.information(kPage.noDuelYet);
+    }
+    void hide() override {}
+    bool showing() const override { return false; }
+    void close() override {}
+
+private:
+    GameSession& s_;
+};
+
+struct Page {
+    BrowserSaveStore store;
+    PageDialogs dialogs;
+    SilentSoundService sound;  // the page's sound service plugs in here
+    std::unique_ptr<SeededRandom> random;
+    std::unique_ptr<GameSession> session;
+    std::unique_ptr<NoDuelWindow> duel;
+};
+Page* page() {
+    static Page p;
+    return &p;
+}
+
+std::string pictureFile(const std::string& bmp) {
+    // The page's pictures are the same files as PNG.
+    if (bmp.size() > 4 && bmp.ends_with(".bmp")) return bmp.substr(0, bmp.size() - 4) + ".png";
+    return bmp;
+}
+
+const char* kindName(layout::Kind k) {
+    switch (k) {
+        case layout::Kind::Label: return "label";
+        case layout::Kind::Button: return "button";
+        case layout::Kind::CopyButton: return "copy";
+        case layout::Kind::List: return "list";
+        case layout::Kind::Picture: return "picture";
+        case layout::Kind::Edit: return "edit";
+        case layout::Kind::Memo: return "memo";
+        case layout::Kind::Panel: return "panel";
+    }
+    return "";
+}
+
+const char* alignName(layout::Align a) {
+    switch (a) {
+        case layout::Align::TopLeft: return "top-left";
+        case layout::Align::CentreLeft: return "centre-left";
+        case layout::Align::CentreRight: return "centre-right";
+    }
+    return "";
+}
+
+void writeRect(JsonWriter& w, const layout::Rect& r) {
+    w.beginArray().value(r.x).value(r.y).value(r.w).value(r.h).endArray();
+}
+
+void writeFont(JsonWriter& w, const layout::Font& f) {
+    w.beginObject().key("px").value(f.px).key("bold").value(f.bold).key("italic").value(f.italic).endObject();
+}
+
+std::string colour(std::uint32_t rgb) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%06x", rgb & 0xFFFFFF);
+    return buf;
+}
+
+void writeScreen(JsonWriter& w, const layout::Screen& s, int box) {
+    w.beginObject().key("name").value(s.name).key("box").value(box).key("caption").value(s.caption);
+    w.key("rect");
+    writeRect(w, s.rect);
+    w.key("font");
+    writeFont(w, s.font);
+    w.key("covers").value(s.covers).key("controls").beginArray();
+    for (const layout::Control& c : s.controls) {
+        w.beginObject().key("name").value(c.name).key("kind").value(kindName(c.kind)).key("rect");
+        writeRect(w, c.rect);
+        w.key("text").value(c.text).key("font");
+        writeFont(w, c.font);
+        w.key("accessibleName").value(c.accessibleName).key("hidden").value(c.hidden);
+        w.key("readOnly").value(c.readOnly).key("wrap").value(c.wrap).key("scrollBar").value(c.scrollBar);
+        w.key("align").value(alignName(c.align)).key("rowHeight").value(c.rowHeight);
+        w.key("colour").value(c.colour ? colour(c.colour) : std::string());
+        w.key("paper").value(c.paper ? colour(c.paper) : std::string());
+        w.key("target").value(c.target).key("picture").value(pictureFile(std::string(c.picture)));
+        w.endObject();
+    }
+    w.endArray().endObject();
+}
+
+std::string stateJson() {
+    GameSession& s = *page()->session;
+    JsonWriter w;
+    const ScreenView v = s.view(s.box());
+    w.beginObject().key("box").value(static_cast<int>(s.box())).key("mainShown").value(s.mainShown());
+    w.key("loadFailed").value(s.loadFailed()).key("saveKept").value(page()->store.lastSaveKept);
+    w.key("caption").value(v.caption).key("controls").beginObject();
+    for (const auto& [name, c] : v.controls) {
+        w.key(name).beginObject().key("visible").value(c.visible).key("enabled").value(c.enabled);
+        w.key("text").value(c.text);
+        if (c.list) {
+            w.key("rows").beginArray();
+            for (const std::string& r : c.list->rows) w.value(r);
+            w.endArray().key("highlight").value(c.list->highlight);
+        }
+        w.key("picture").value(pictureFile(c.picture)).key("pictureName").value(c.pictureName);
+        w.endObject();
+    }
+    w.endObject().endObject();
+    return w.str();
+}
+
+const char* result(std::string text) {
+    static std::string out;
+    out = std::move(text);
+    return out.c_str();
+}
+
+}  // namespace
+
+extern "C" {
+
+// Every table of the main window, the help and the page's own words.
+EMSCRIPTEN_KEEPALIVE const char* kolmar_layout() {
+    JsonWriter w;
+    w.beginObject().key("window");
+    writeScreen(w, layout::window(), -1);
+    w.key("client");
+    writeRect(w, layout::kClient);
+    w.key("designClient");
+    writeRect(w, layout::kDesignClient);
+    w.key("textColour").value(colour(layout::kTextColour)).key("paper").value(colour(layout::kWindowPaper));
+    w.key("screens").beginArray();
+    for (int b = 0; b < kMainBoxCount; ++b) writeScreen(w, layout::screen(static_cast<MainBox>(b)), b);
+    w.endArray().key("fontFamilies").beginArray();
+    for (std::string_view f : layout::fontFamilies()) w.value(f);
+    w.endArray().key("panel").beginArray();
+    for (std::string_view p : layout::panelTexts()) w.value(p);
+    w.endArray().key("help").beginArray();
+    for (const std::string& l : helpLines()) w.value(l);
+    w.endArray().key("texts").beginObject();
+    const PageTexts& t = kPage;
+    for (const auto& [k, v] : {std::pair{"exportSave", t.exportSave}, {"importSave", t.importSave},
+                                {"record", t.record}, {"recordTitle", t.recordTitle}, {"copy", t.copy},
+                                {"copied", t.copied}, {"download", t.download}, {"close", t.close},
+                                {"ok", t.ok}, {"yes", t.yes}, {"no", t.no}, {"infoCaption", t.infoCaption},
+                                {"questionCaption", t.questionCaption}, {"judgeLink", t.judgeLink},
+                                {"otherTab", t.otherTab}, {"retry", t.retry}, {"notKept", t.notKept},
+                                {"loading", t.loading}})
+        w.key(k).value(v);
+    w.endObject().endObject();
+    return result(w.str());
+}
+
+// Start-up: a first visit is given the shipped save (embedded at
+// /share/my.dat), then the session starts as the desktop's does.
+EMSCRIPTEN_KEEPALIVE const char* kolmar_start(double seed) {
+    Page& p = *page();
+    if (!p.store.exists(PlayerFile::Save)) {
+        FileError err;
+        if (auto shipped = readWholeFile("/share/my.dat", &err)) p.store.write(PlayerFile::Save, *shipped, nullptr);
+    }
+    p.random = std::make_unique<SeededRandom>(static_cast<std::uint64_t>(seed));
+    p.session = std::make_unique<GameSession>(SessionOptions{"/", &p.sound, &p.dialogs, p.random.get(), &p.store});
+    p.duel = std::make_unique<NoDuelWindow>(*p.session);
+    p.session->setDuelWindow(p.duel.get());
+    p.session->startUp();
+    p.session->closeInterruptedDuel();
+    return result(stateJson());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kolmar_state() { return result(stateJson()); }
+
+EMSCRIPTEN_KEEPALIVE const char* kolmar_press(const char* button) {
+    page()->session->press(button);
+    return result(stateJson());
+}
+
+// moved: the keyboard moved the highlight; otherwise a tap or a click.
+EMSCRIPTEN_KEEPALIVE const char* kolmar_row(const char* list, int row, int moved) {
+    if (moved) {
+        page()->session->rowMoved(list, row);
+    } else {
+        page()->session->rowPressed(list, row);
+    }
+    return result(stateJson());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kolmar_edited(const char* field, const char* text) {
+    page()->session->edited(field, text);
+    return result(stateJson());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kolmar_entered(const char* field) {
+    page()->session->entered(field);
+    return result(stateJson());
+}
+
+// The save to download: the bytes of the last save, as the desktop keeps
+// them in dat/my.dat; when the storage refused it, the bytes a save would
+// write now. *size gets their length.
+EMSCRIPTEN_KEEPALIVE const char* kolmar_export(int* size) {
+    Page& p = *page();
+    static std::string bytes;
+    std::optional<std::string> stored;
+    if (p.store.lastSaveKept) stored = p.store.read(PlayerFile::Save, nullptr);
+    if (stored) {
+        bytes = *stored;
+    } else {
+        tmy copy = p.session->my();
+        bytes = BuildMyDat(copy);
+    }
+    *size = static_cast<int>(bytes.size());
+    return bytes.data();
+}
+
+// A my.dat from elsewhere, checked as start-up checks one. A file that
+// cannot be used is refused with its line and nothing changes (0); a usable
+// one replaces the save in the storage (1) and the page starts again with it.
+EMSCRIPTEN_KEEPALIVE int kolmar_import(const char* bytes, int size, const char* name) {
+    Page& p = *page();
+    const SaveCheck c = CheckSave(std::string(bytes, static_cast<std::size_t>(size)), name);
+    if (!c.ok) {
+        p.dialogs.information(c.error + "\r" + kPage.importKept);
+        return 0;
+    }
+    FileError err;
+    if (!p.store.write(PlayerFile::Save, std::string(bytes, static_cast<std::size_t>(size)), &err)) {
+        p.dialogs.information(err.message + "\r" + kPage.importKept);
+        return 0;
+    }
+    // The record of a duel's cards named the old save: start-up removes it.
+    p.dialogs.information(kPage.imported);
+    return 1;
+}
+
+// 記録.txt as the last save wrote it (CP932), and as text.
+EMSCRIPTEN_KEEPALIVE const char* kolmar_record(int* size) {
+    static std::string bytes;
+    auto stored = page()->store.read(PlayerFile::Record, nullptr);
+    bytes = stored ? *stored : BuildRecordFile(page()->session->my());
+    *size = static_cast<int>(bytes.size());
+    return bytes.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kolmar_record_text() {
+    int size = 0;
+    const char* b = kolmar_record(&size);
+    return result(fromCp932(std::string_view(b, static_cast<std::size_t>(size))));
+}
+
+}
