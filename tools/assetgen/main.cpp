@@ -126,21 +126,23 @@ bool writePictures(const fs::path& root) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::cerr << "usage: kolmar-assetgen <runtime-dir> [--sounds] [--pictures]\n";
+        std::cerr << "usage: kolmar-assetgen <runtime-dir> [--sounds] [--pictures] [--app-icons DIR]\n";
         return 2;
     }
     const fs::path root = argv[1];
     bool sounds = false, pictures = false;
+    fs::path icons;
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--sounds") sounds = true;
         else if (a == "--pictures") pictures = true;
+        else if (a == "--app-icons" && i + 1 < argc) icons = argv[++i];
         else {
             std::cerr << "kolmar-assetgen: unknown option " << a << "\n";
             return 2;
         }
     }
-    if (!sounds && !pictures) sounds = pictures = true;
+    if (!sounds && !pictures && icons.empty()) sounds = pictures = true;
 
     const auto t0 = std::chrono::steady_clock::now();
     std::error_code ec;
@@ -149,13 +151,20 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     if (sounds) ok &= writeSounds(root / "dat");
-    if (pictures) {
+    if (pictures || !icons.empty()) {
         // Drawing text needs a GUI application; the offscreen platform will do.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         int qargc = 1;
         char* qargv[] = {argv[0], nullptr};
         QGuiApplication app(qargc, qargv);
-        ok &= writePictures(root);
+        if (pictures) ok &= writePictures(root);
+        // The page's icons as an installed app (PNG, as browsers take them).
+        for (int size : {192, 512}) {
+            if (icons.empty()) break;
+            fs::create_directories(icons, ec);
+            const fs::path f = icons / ("icon-" + std::to_string(size) + ".png");
+            ok &= writeIfChanged(f, pngBytes(appIcon(size)));
+        }
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("kolmar-assetgen: %d written, %d unchanged, %.2f s\n", g_written, g_unchanged, secs);
