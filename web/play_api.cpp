@@ -329,6 +329,14 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_entered(const char* field) {
     return result(stateJson());
 }
 
+// What the end of a duel offers (SHOP after a wipe-out, 合成 after a game
+// set), for the browser test until the page has a duel window of its own.
+EMSCRIPTEN_KEEPALIVE const char* kolmar_offer_visits() {
+    page()->session->showShopButton();
+    page()->session->showGouseiButton();
+    return result(stateJson());
+}
+
 // The save to download: the bytes of the last save, as the desktop keeps
 // them in dat/my.dat; when the storage refused it, the bytes a save would
 // write now. *size gets their length.

@@ -76,14 +76,19 @@ const boxes = {
 // --- The core ------------------------------------------------------------------------
 let core = null;
 let busy = Promise.resolve();
+let pending = 0;
 // One call at a time: a call may wait for a message box, and nothing else
 // may enter the core meanwhile.
 function call(name, types, args) {
+  pending += 1;
   const run = busy.then(() => core.ccall(name, 'string', types, args, { async: true }))
-    .then((json) => { render(JSON.parse(json)); });
+    .then((json) => { render(JSON.parse(json)); })
+    .finally(() => { pending -= 1; });
   busy = run.catch((e) => console.error(e));
   return run;
 }
+// For tests and tools: the calls not yet answered.
+window.kolmarPending = () => pending;
 
 // --- Building the window from the tables ------------------------------------------------
 let layout = null;
@@ -485,6 +490,7 @@ function holdTheSave(start, refused) {
 // --- Start ------------------------------------------------------------------------------
 async function main() {
   core = await KolmarGame({ kolmarStore: store, kolmarBoxes: boxes });
+  window.kolmarGameCore = core;  // for tests and tools
   layout = JSON.parse(core.ccall('kolmar_layout', 'string', [], []));
   texts = layout.texts;
   families = layout.fontFamilies.map((f) => `"${f}"`).join(', ') + ', sans-serif';
@@ -494,7 +500,10 @@ async function main() {
   holdTheSave(() => {
     const seed = crypto.getRandomValues(new Uint32Array(2));
     call('kolmar_start', ['number'], [seed[0] * 4294967296 + seed[1]]).then(() => {
-      document.documentElement.dataset.ready = 'true';
+      requestAnimationFrame(() => {
+        window.kolmarStartPainted = performance.now();
+        document.documentElement.dataset.ready = 'true';
+      });
     });
   }, () => {
     document.getElementById('form1').hidden = true;
