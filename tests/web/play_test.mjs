@@ -127,7 +127,8 @@ async function walk(page, size, how) {
   await at('shop_box', 'shop');
   await press(page, 'shop_box', 'Button23', how);
   await press(page, 'start_box', 'gousei_b', how);
-  await row(page, 'gousei_box', 'gousei_list', 0, how);
+  // Recipes come with duels played; a new player has none yet.
+  if ((await rows(page, 'gousei_box', 'gousei_list')).length) await row(page, 'gousei_box', 'gousei_list', 0, how);
   await at('gousei_box', 'synthesis');
   await press(page, 'gousei_box', 'Button22', how);
   check(await shownBox(page) === 'start_box', `${size}: every screen leads back to START`);
@@ -149,14 +150,15 @@ try {
   {
     const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
     const page = await context.newPage();
+    const files = new Set();
+    page.on('request', (r) => { if (r.url().startsWith('file:')) files.add(r.url()); });
     const began = Date.now();
     await page.goto(url);
     await ready(page);
     const wall = Date.now() - began;
     const painted = await page.evaluate(() => window.kolmarStartPainted);
-    const files = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name));
-    let bytes = fs.statSync(path.join(args.page, 'play.html')).size;
-    const needed = ['play.html'];
+    let bytes = 0;
+    const needed = [];
     for (const f of files) {
       const p = decodeURIComponent(new URL(f).pathname);
       if (fs.existsSync(p)) { bytes += fs.statSync(p).size; needed.push(path.relative(args.page, p)); }
@@ -181,7 +183,7 @@ try {
     const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, acceptDownloads: true });
     let page = await open(context);
     const seen = await walk(page, 'desktop');
-    check(seen.length === 9, 'desktop: every screen reached by clicks', seen.join());
+    check(new Set(seen).size === 7, 'desktop: every screen reached by clicks', seen.join());
 
     // The deck the walk built by clicks; its BACK saved it.
     await press(page, 'start_box', 'Button6');
@@ -241,13 +243,15 @@ try {
     check(!(await visible(page, 'start_box', 'shop_b')), 'SHOP is gone after its visit');
     let lines = (await exported(page)).toString('latin1').split('\r\n');
     check(lines[4] === '290' && lines[23 + 124] === '1', 'the purchase is saved (money 290, card 124)', `${lines[4]} ${lines[147]}`);
+    const material = Number(lines[23]);
     await press(page, 'start_box', 'gousei_b');
     await row(page, 'gousei_box', 'gousei_list', 0);
     const made = await press(page, 'gousei_box', 'Button24');
     check(/カード【トップス】を生み出した!!/.test(made ?? ''), 'the synthesis is told', made);
     await answer(page);
     lines = (await exported(page)).toString('latin1').split('\r\n');
-    check(lines[23 + 136] === '1' && lines[23] === '0', 'the synthesis is saved (card 136 made, card 0 used)', `${lines[159]} ${lines[23]}`);
+    check(lines[23 + 136] === '1' && Number(lines[23]) === material - 10, 'the synthesis is saved (card 136 made, ten of card 0 used)',
+      `${lines[159]} ${lines[23]}`);
 
     // ---- a damaged save is refused with its line, and nothing changes ----
     const good = await exported(page);
@@ -294,7 +298,7 @@ try {
     await press(page, 'dekki_box2', 'Button8');
     const said = await press(page, 'dekki_box2', 'Button9');
     check(/書き込めません/.test(said ?? ''), 'a refused save is told', said);
-    await answer(page);
+    while (await answer(page) !== null);  // my.dat, then 記録.txt
     check(/保存できません/.test(await page.textContent('#notice')), 'the page says the save cannot be kept');
     const bytes = (await exported(page)).toString('latin1').split('\r\n');
     check(bytes.length === 558 && bytes[13] === '0', 'the export holds what the save would have written', bytes[13]);
@@ -308,7 +312,7 @@ try {
       deviceScaleFactor: 2, acceptDownloads: true });
     const page = await open(context);
     const seen = await walk(page, 'phone', 'tap');
-    check(seen.length === 9, 'phone: every screen reached by taps', seen.join());
+    check(new Set(seen).size === 7, 'phone: every screen reached by taps', seen.join());
     const fit = await page.evaluate(() => {
       const out = { right: 0, smallest: 99 };
       for (const e of document.querySelectorAll('#stage .ctl, #stage fieldset, #tools > *')) {

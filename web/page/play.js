@@ -458,7 +458,8 @@ function fit() {
   const stage = document.getElementById('stage');
   stage.style.transform = '';
   const w = stage.offsetWidth;
-  const scale = window.innerWidth < w ? window.innerWidth / w : 1;
+  // A phone gets the whole width; a wider screen the desktop's pixels.
+  const scale = window.innerWidth < 600 || window.innerWidth < w ? window.innerWidth / w : 1;
   stage.style.transform = scale === 1 ? '' : `scale(${scale})`;
   document.body.style.height = scale === 1 ? '' : Math.ceil(stage.offsetHeight * scale) + 'px';
 }
