@@ -50,7 +50,7 @@ async function open(context, where = url) {
 }
 // Waits until the core has answered, or a message box asks; returns its text.
 async function settle(page) {
-  await page.waitForFunction(() => document.querySelector('.dialog') || window.kolmarPending() === 0);
+  await page.waitForFunction(() => document.querySelector('.dialog') || (window.kolmarPending && window.kolmarPending() === 0));
   const d = await page.$('.dialog .text');
   return d ? d.textContent() : null;
 }
