@@ -18,7 +18,7 @@
 #include <string>
 
 using namespace kolmar;
-using kolmar::tools::JsonWriter;
+using kolmar::replay::JsonWriter;
 
 // --- What the script provides (Module.kolmarStore, Module.kolmarBoxes) ----------
 

@@ -4,7 +4,7 @@
 //   kolmar-save-fixture RUNTIME_DIR OUT_FILE   (prints the expectations as JSON)
 #include "data/player_data.h"
 #include "data/rank.h"
-#include "tools/replay/json.h"
+#include "replay/json.h"
 
 #include <cstdio>
 #include <fstream>
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     const std::string bytes = kolmar::BuildMyDat(m);
     std::ofstream(argv[2], std::ios::binary) << bytes;
 
-    kolmar::tools::JsonWriter w;
+    kolmar::replay::JsonWriter w;
     w.beginObject().key("rank").value(kolmar::RankText(m)).key("money").value(m.money);
     w.key("cardRows").beginArray();
     for (int c = 0; c < kolmar::kListedCards; ++c)
