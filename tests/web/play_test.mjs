@@ -44,6 +44,7 @@ async function ready(page) {
 async function open(context, where = url) {
   const page = await context.newPage();
   page.on('pageerror', (e) => check(false, 'no script error', e.message));
+  page.on('console', (m) => { if (m.type() === 'error') check(false, 'no error in the console', m.text()); });
   await page.goto(where);
   await ready(page);
   return page;
@@ -173,6 +174,11 @@ try {
     report.push(`whole site: ${(site / 1e6).toFixed(2)} MB`);
     // A first visit starts from the shipped save, as the desktop's first start does.
     check(Buffer.compare(await exported(page), shipped) === 0, 'a first visit starts from the shipped save');
+    const judge = await page.getAttribute('#judge', 'href');
+    const back = await page.evaluate(async (u) => new DOMParser().parseFromString(await (await fetch(u)).text(), 'text/html')
+      .querySelector('a[href="play.html"]') !== null, new URL(judge, page.url()).href).catch(() => null);
+    check(judge === 'index.html', 'the page links the onlookers\' log check');
+    report.push(`the log check links back: ${back === null ? 'not checked from file://' : back}`);
     const start = await page.$$eval('fieldset#start_box button', (bs) => bs.filter((b) => !b.hidden).map((b) => b.textContent));
     check(start.join() === 'デュエルを申しこむ,デュエルを受ける,デッキ構築,HELP', 'START shows its four buttons', start.join());
     await context.close();

@@ -518,8 +518,14 @@ async function main() {
     document.getElementById('notice').append(document.createElement('br'), again);
     document.documentElement.dataset.ready = 'refused';
   });
-  if ('serviceWorker' in navigator && location.protocol.startsWith('http')) {
-    navigator.serviceWorker.register('service-worker.js').catch(() => {});
+  // Installing and the offline copy are for a web server; from file://
+  // browsers refuse both (and the manifest's fetch).
+  if (location.protocol.startsWith('http')) {
+    const m = document.createElement('link');
+    m.rel = 'manifest';
+    m.href = 'manifest.webmanifest';
+    document.head.append(m);
+    if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js').catch(() => {});
   }
 }
 main();
