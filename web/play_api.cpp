@@ -9,6 +9,7 @@
 #include "game/layout.h"
 #include "game/session.h"
 #include "replay/json.h"
+#include "sound/web_sound_service.h"
 
 #include <emscripten/emscripten.h>
 
@@ -145,7 +146,7 @@ private:
 struct Page {
     BrowserSaveStore store;
     PageDialogs dialogs;
-    SilentSoundService sound;  // the page's sound service plugs in here
+    WebSoundService sound;  // the page's sound module, sound.js
     std::unique_ptr<SeededRandom> random;
     std::unique_ptr<GameSession> session;
     std::unique_ptr<NoDuelWindow> duel;

@@ -189,6 +189,12 @@ try {
     const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, acceptDownloads: true });
     let page = await open(context);
     const seen = await walk(page, 'desktop');
+    // The calls reached the page's sound: the title music, and the waves of the clicks.
+    await page.waitForFunction(() => KolmarSound.debug.log.some((e) => e.channel >= 0), null, { timeout: 20000 })
+      .catch(() => {});
+    const heard = await page.evaluate(() => KolmarSound.debug.log.map((e) => `${e.channel}:${e.file}`));
+    check(heard.includes('-1:lorpe.mid') && heard.some((h) => h.startsWith('0:')), 'the title music and the clicks\' waves play',
+      heard.slice(0, 8).join());
     check(new Set(seen).size === 7, 'desktop: every screen reached by clicks', seen.join());
 
     // The deck the walk built by clicks; its BACK saved it.

@@ -504,6 +504,8 @@ async function main() {
       requestAnimationFrame(() => {
         window.kolmarStartPainted = performance.now();
         document.documentElement.dataset.ready = 'true';
+        // The sounds and the music load once START is on the screen.
+        if (window.KolmarSound) KolmarSound.preload();
       });
     });
   }, () => {
