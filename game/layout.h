@@ -36,12 +36,12 @@ struct Font {
 };
 
 struct Control {
-    std::string_view name;  // the window's own control name
+    std::string_view name{};  // the window's own control name
     Kind kind = Kind::Label;
-    Rect rect;
-    std::string_view text;            // caption or fixed text; the session sets the rest
-    Font font;
-    std::string_view accessibleName;  // for controls whose text does not say it
+    Rect rect{};
+    std::string_view text{};          // caption or fixed text; the session sets the rest
+    Font font{};
+    std::string_view accessibleName{};  // for controls whose text does not say it
     bool hidden = false;              // hidden in the window's definition
     bool disabled = false;
     bool readOnly = false;
@@ -51,17 +51,17 @@ struct Control {
     int rowHeight = 0;                // lists
     std::uint32_t colour = 0;         // text colour 0xRRGGBB; 0: the window's
     std::uint32_t paper = 0;          // background 0xRRGGBB; 0: none of its own
-    std::string_view target;          // CopyButton: the field it copies
-    std::string_view picture;         // Picture: a fixed picture ("cg/title.bmp")
+    std::string_view target{};        // CopyButton: the field it copies
+    std::string_view picture{};       // Picture: a fixed picture ("cg/title.bmp")
 };
 
 struct Screen {
-    std::string_view name;     // "start_box"; "Form1" for the window itself
-    std::string_view caption;  // the group box's title, or the window's
-    Rect rect;                 // within the window, once start-up has placed it
-    Font font;                 // what its controls inherit
+    std::string_view name{};   // "start_box"; "Form1" for the window itself
+    std::string_view caption{};  // the group box's title, or the window's
+    Rect rect{};               // within the window, once start-up has placed it
+    Font font{};               // what its controls inherit
     bool covers = false;       // full size: hides the title picture and the panel
-    std::vector<Control> controls;
+    std::vector<Control> controls{};
 };
 
 // The game's face, "ＭＳ Ｐゴシック", and the free faces that stand in, in order.

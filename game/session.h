@@ -54,10 +54,10 @@ struct ScreenView {
 };
 
 struct SessionOptions {
-    GamePaths paths;  // dat/ (the catalogues, the defaults) and the player's places
+    GamePaths paths{};  // dat/ (the catalogues, the defaults) and the player's places
     // Why the player's files have no usable place: the load fails as for a
     // damaged save (data/player_data.h).
-    std::string placeProblem;
+    std::string placeProblem{};
     SoundService* sound = nullptr;
     Dialogs* dialogs = nullptr;
     RandomSource* random = nullptr;

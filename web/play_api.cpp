@@ -295,7 +295,7 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_start(double seed) {
         if (auto shipped = readWholeFile("/share/my.dat", &err)) p.store.write(PlayerFile::Save, *shipped, nullptr);
     }
     p.random = std::make_unique<SeededRandom>(static_cast<std::uint64_t>(seed));
-    p.session = std::make_unique<GameSession>(SessionOptions{"/", &p.sound, &p.dialogs, p.random.get(), &p.store});
+    p.session = std::make_unique<GameSession>(SessionOptions{GamePaths{"/"}, "", &p.sound, &p.dialogs, p.random.get(), &p.store});
     p.duel = std::make_unique<NoDuelWindow>(*p.session);
     p.session->setDuelWindow(p.duel.get());
     p.session->startUp();

@@ -58,7 +58,7 @@ protected:
     RecordingSoundService sound;
     ScriptedDialogs dialogs;
     SeededRandom random{3};
-    GameSession session{SessionOptions{runtime, &sound, &dialogs, &random, &store}};
+    GameSession session{SessionOptions{GamePaths{runtime}, "", &sound, &dialogs, &random, &store}};
 };
 
 TEST_F(SessionTest, OnlyAButtonShownOnTheScreenShownCanBePressed) {

@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
             if (icons.empty()) break;
             fs::create_directories(icons, ec);
             const fs::path f = icons / ("icon-" + std::to_string(size) + ".png");
-            ok &= writeIfChanged(f, pngBytes(appIcon(size)));
+            ok &= writeIfChanged(f, kolmar::assetgen::pngBytes(kolmar::assetgen::appIcon(size)));
         }
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
