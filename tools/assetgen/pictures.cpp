@@ -117,10 +117,20 @@ void rays(QPainter& p, QPointF c, double radius, int count, QColor color, double
     }
 }
 
+// A random width and height, each base + up to spread. The numbers are
+// drawn one statement at a time, here and wherever a picture draws several:
+// in one argument list their order would be the compiler's choice. The order
+// kept (the height and y first) is the one the pictures were made with.
+QSizeF randomSize(Rng& rng, double base, double spread) {
+    const double h = base + rng.uniform() * spread;
+    return QSizeF(base + rng.uniform() * spread, h);
+}
+
 void starField(QPainter& p, const QRectF& r, int count, Rng& rng, QColor color) {
     p.setPen(Qt::NoPen);
     for (int i = 0; i < count; ++i) {
-        const QPointF c(r.left() + rng.uniform() * r.width(), r.top() + rng.uniform() * r.height());
+        const double y = r.top() + rng.uniform() * r.height();
+        const QPointF c(r.left() + rng.uniform() * r.width(), y);
         const double s = 0.5 + rng.uniform() * 1.3;
         p.setBrush(withAlpha(color, 120 + rng.below(135)));
         if (s > 1.4) p.drawPath(starPath(c, s * 1.6, s * 0.5, 4, 0));
@@ -204,15 +214,18 @@ void elementMotif(QPainter& p, int element, const QRectF& r, Rng& rng) {
                   1.6);
             p.setPen(QPen(look.motif, 1.0));
             p.setBrush(Qt::NoBrush);
-            for (int i = 0; i < 4; ++i)
-                p.drawEllipse(QPointF(r.left() + 6 + rng.uniform() * (r.width() - 12), r.top() + 6 + rng.uniform() * 24),
-                              1.5 + rng.uniform() * 2, 1.5 + rng.uniform() * 2);
+            for (int i = 0; i < 4; ++i) {
+                const QSizeF d = randomSize(rng, 1.5, 2);
+                const double y = r.top() + 6 + rng.uniform() * 24;
+                p.drawEllipse(QPointF(r.left() + 6 + rng.uniform() * (r.width() - 12), y), d.width(), d.height());
+            }
             break;
         }
         default: {
             p.setPen(QPen(look.motif, 1.0));
             p.setBrush(Qt::NoBrush);
-            const QPointF c(r.center().x() + (rng.uniform() - 0.5) * 10, r.center().y() + (rng.uniform() - 0.5) * 10);
+            const double y = r.center().y() + (rng.uniform() - 0.5) * 10;
+            const QPointF c(r.center().x() + (rng.uniform() - 0.5) * 10, y);
             for (int i = 1; i <= 5; ++i) p.drawEllipse(c, i * 7.0, i * 7.0);
             break;
         }
@@ -626,13 +639,17 @@ void drawSummonMotif(QPainter& p, int i, const SummonLook& s, Rng& rng) {
             p.drawPath(fl);
             p.setPen(Qt::NoPen);
             p.setBrush(s.accent);
-            for (int k = 0; k < 9; ++k)
-                p.drawEllipse(QPointF(c.x() - 18 + rng.uniform() * 36, c.y() + 8 + rng.uniform() * 26),
-                              2 + rng.uniform() * 4, 2 + rng.uniform() * 4);
+            for (int k = 0; k < 9; ++k) {
+                const QSizeF d = randomSize(rng, 2, 4);
+                const double y = c.y() + 8 + rng.uniform() * 26;
+                p.drawEllipse(QPointF(c.x() - 18 + rng.uniform() * 36, y), d.width(), d.height());
+            }
             p.setBrush(withAlpha(s.accent, 170));
-            for (int k = 0; k < 6; ++k)
-                p.drawEllipse(QPointF(c.x() - 10 + rng.uniform() * 20, c.y() - 46 - rng.uniform() * 8 - k * 3),
-                              1.5 + rng.uniform() * 3, 1.5 + rng.uniform() * 3);
+            for (int k = 0; k < 6; ++k) {
+                const QSizeF d = randomSize(rng, 1.5, 3);
+                const double y = c.y() - 46 - rng.uniform() * 8 - k * 3;
+                p.drawEllipse(QPointF(c.x() - 10 + rng.uniform() * 20, y), d.width(), d.height());
+            }
             break;
         }
         case 8: {  // ケルベロス: three heads
@@ -699,8 +716,10 @@ void drawSummonMotif(QPainter& p, int i, const SummonLook& s, Rng& rng) {
             p.drawPath(mask.subtracted(eyes));
             p.setPen(Qt::NoPen);
             p.setBrush(s.accent);
-            for (int k = 0; k < 5; ++k)
-                p.drawPath(starPath(QPointF(14 + rng.uniform() * 100, 10 + rng.uniform() * 24), 5, 1.6, 4, 0));
+            for (int k = 0; k < 5; ++k) {
+                const double y = 10 + rng.uniform() * 24;
+                p.drawPath(starPath(QPointF(14 + rng.uniform() * 100, y), 5, 1.6, 4, 0));
+            }
             break;
         }
         case 12: {  // エンド・オブ・デイズ: the black sun
@@ -816,7 +835,8 @@ QImage cardPicture(int k, const std::string& nameUtf8, int rarity) {
     setup(p);
     const QRectF r(0, 0, 64, 64);
     Rng rng(static_cast<std::uint32_t>(k) * 7919u + 17u);
-    radialBackground(p, r, look.inner, look.outer, QPointF(26 + rng.uniform() * 12, 22 + rng.uniform() * 10));
+    const double centreY = 22 + rng.uniform() * 10;
+    radialBackground(p, r, look.inner, look.outer, QPointF(26 + rng.uniform() * 12, centreY));
     elementMotif(p, element, r.adjusted(3, 3, -3, -3), rng);
 
     const bool stars = rarity >= 0 && rarity <= 8;
