@@ -10,6 +10,7 @@
 #include "game/session.h"
 #include "replay/json.h"
 #include "sound/web_sound_service.h"
+#include "web/page_duel.h"
 
 #include <emscripten/emscripten.h>
 
@@ -65,7 +66,6 @@ struct PageTexts {
     const char* notKept = "このブラウザーにはセーブデータを保存できません（保存が許可されていないか、保存領域がいっぱいです）。ページを閉じると、前のセーブのあとの変化は失われます。「セーブデータを書き出す」で my.dat を保存してください。";
     const char* imported = "セーブデータを読みこみました。";
     const char* importKept = "今のセーブデータはそのままです。";
-    const char* noDuelYet = "このページでは、まだデュエルはできません。デスクトップ版で遊んでください。";
     const char* loading = "読みこみ中…";
 };
 const PageTexts kPage;
@@ -126,30 +126,13 @@ public:
     bool yesNo(const std::string& text) override { return js_yes_no(text.c_str()) != 0; }
 };
 
-// Stands in for the duel window until the page has one.
-class NoDuelWindow final : public DuelWindowPort {
-public:
-    explicit NoDuelWindow(GameSession& s) : s_(s) {}
-    void prepare(int role) override { s_.my().role = role; }
-    void begin() override {
-        s_.showMain(MainBox::Duel);
-        s_.information(kPage.noDuelYet);
-    }
-    void hide() override {}
-    bool showing() const override { return false; }
-    void close() override {}
-
-private:
-    GameSession& s_;
-};
-
 struct Page {
     BrowserSaveStore store;
     PageDialogs dialogs;
     WebSoundService sound;  // the page's sound module, sound.js
     std::unique_ptr<SeededRandom> random;
     std::unique_ptr<GameSession> session;
-    std::unique_ptr<NoDuelWindow> duel;
+    std::unique_ptr<PageDuelWindow> duel;
 };
 Page* page() {
     static Page p;
@@ -224,6 +207,8 @@ void writeScreen(JsonWriter& w, const layout::Screen& s, int box) {
 
 std::string stateJson() {
     GameSession& s = *page()->session;
+    // The duel window is drawn with the main window, whatever moved.
+    if (page()->duel) page()->duel->draw();
     JsonWriter w;
     const ScreenView v = s.view(s.box());
     w.beginObject().key("box").value(static_cast<int>(s.box())).key("mainShown").value(s.mainShown());
@@ -296,7 +281,7 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_start(double seed) {
     }
     p.random = std::make_unique<SeededRandom>(static_cast<std::uint64_t>(seed));
     p.session = std::make_unique<GameSession>(SessionOptions{GamePaths{"/"}, "", &p.sound, &p.dialogs, p.random.get(), &p.store});
-    p.duel = std::make_unique<NoDuelWindow>(*p.session);
+    p.duel = std::make_unique<PageDuelWindow>(*p.session, p.dialogs);
     p.session->setDuelWindow(p.duel.get());
     p.session->startUp();
     p.session->closeInterruptedDuel();
@@ -331,11 +316,83 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_entered(const char* field) {
 }
 
 // What the end of a duel offers (SHOP after a wipe-out, 合成 after a game
-// set), for the browser test until the page has a duel window of its own.
+// set), for the browser test of the main window's visits.
 EMSCRIPTEN_KEEPALIVE const char* kolmar_offer_visits() {
     page()->session->showShopButton();
     page()->session->showGouseiButton();
     return result(stateJson());
+}
+
+// --- The duel window: the player's input by the controls' names -----------------
+namespace {
+Control controlNamed(const char* name) {
+    for (int i = 0; i < kControlCount; ++i) {
+        if (controlName(static_cast<Control>(i)) == name) return static_cast<Control>(i);
+    }
+    return Control::Count;
+}
+// The main state, with the address to open when the press gave one.
+const char* afterDuelInput(const std::string& address) {
+    std::string state = stateJson();
+    if (!address.empty()) {
+        JsonWriter w;
+        w.beginObject().key("open").value(address).endObject();
+        state.insert(1, w.str().substr(1, w.str().size() - 2) + ",");
+    }
+    return result(std::move(state));
+}
+}  // namespace
+
+EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_press(const char* control) {
+    const Control c = controlNamed(control);
+    return afterDuelInput(c == Control::Count ? std::string() : page()->duel->press(c));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_click() {
+    page()->duel->click();
+    return result(stateJson());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_edited(const char* control, const char* text) {
+    if (const Control c = controlNamed(control); c != Control::Count) page()->duel->edited(c, text);
+    return result(stateJson());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_value(const char* control, int value) {
+    if (const Control c = controlNamed(control); c != Control::Count) page()->duel->valueEdited(c, value);
+    return result(stateJson());
+}
+
+// A text pasted into a number field: 1 when it was a whole warrior number
+// and filled the five fields, else 0 (the field takes it as typed).
+EMSCRIPTEN_KEEPALIVE int kolmar_duel_paste(const char* control, const char* text) {
+    const Control c = controlNamed(control);
+    const bool took = c != Control::Count && page()->duel->pasted(c, text);
+    page()->duel->draw();
+    return took ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_entered(const char* control) {
+    const Control c = controlNamed(control);
+    return afterDuelInput(c == Control::Count ? std::string() : page()->duel->entered(c, false));
+}
+
+// Tests: the reveal and the marker's pace (0: at once).
+EMSCRIPTEN_KEEPALIVE void kolmar_duel_pace(int revealMs, int markerMs) { page()->duel->pane().setPace(revealMs, markerMs); }
+
+// Tests and tools: the six units, the phase and the turn of the duel.
+EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_units() {
+    Duel& d = page()->duel->duel();
+    JsonWriter w;
+    w.beginObject().key("phase").value(d.st.phase).key("turn").value(d.st.turn).key("units").beginArray();
+    for (int k : kAllUnits) {
+        const tchar& u = d.unit(k);
+        w.beginObject().key("name").value(u.name).key("card").value(u.card).key("hp").value(u.hp).key("mp").value(u.mp);
+        w.key("element").value(u.element).key("good").value(u.goodStatus).key("bad").value(u.badStatus);
+        w.key("alive").value(d.isAlive(k)).endObject();
+    }
+    w.endArray().endObject();
+    return result(w.str());
 }
 
 // The save to download: the bytes of the last save, as the desktop keeps

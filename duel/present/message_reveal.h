@@ -6,6 +6,19 @@
 
 namespace kolmar {
 
+// Milliseconds per revealed byte.
+inline constexpr int kRevealMs = 6;
+// The "▽" of a click wait pulses through these steps, one every kMarkerMs:
+// its font size in pixels and its top-left corner in the window.
+struct MarkerStep {
+    int size, left, top;
+};
+inline constexpr int kMarkerStepCount = 8;
+inline constexpr MarkerStep kMarkerSteps[kMarkerStepCount] = {{13, 12, 388}, {15, 10, 387}, {17, 8, 386},
+                                                              {19, 6, 385},  {21, 4, 384},  {19, 6, 385},
+                                                              {17, 8, 386},  {15, 10, 387}};
+inline constexpr int kMarkerMs = 100;
+
 // text with one half-width space appended when its CP932 length is odd.
 std::string paddedMessage(const std::string& text);
 

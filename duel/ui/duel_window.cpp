@@ -12,6 +12,7 @@
 #include "duel/ui/qt_style.h"
 #include "duel/present/options.h"
 #include "duel/present/status_display.h"
+#include "duel/present/window_input.h"
 #include "widgets/accessibility.h"
 
 #include <QClipboard>
@@ -248,12 +249,12 @@ void DuelWindow::buildInputBox() {
         caption->setFont(duelFont(11));
         auto* spin = make<QSpinBox>(spins[i], numbers);
         spin->setGeometry(lefts[i], 32, i < 3 ? 54 : 60, 22);
-        spin->setRange(i < 3 ? 0 : -1, 199);
+        spin->setRange(numberFieldRange(spins[i]).min, numberFieldRange(spins[i]).max);
         spin->setFont(duelFont(12, true, false));
         spin->setAccessibleName(QStringLiteral("相手の") + QString::fromUtf8(captions[i]));
         // num1Change, num2Change (num2, num4), num3Change (num3, num5): a key
         // click for every change the player makes.
-        connect(spin, &QSpinBox::valueChanged, this, [this] { s_.sound->PlayWaveCh0("key.wav"); });
+        connect(spin, &QSpinBox::valueChanged, this, [this] { numberFieldEdited(*duel_); });
     }
     auto* order = new QLabel(QStringLiteral("相手の戦士No.の順に入力"), numbers);
     order->setGeometry(8, 60, 200, 18);
@@ -261,7 +262,7 @@ void DuelWindow::buildInputBox() {
     setColour(order, QPalette::WindowText, QColor(0xA0, 0xA0, 0xA0));
     auto* done = make<QPushButton>(Control::Button1, numbers);
     done->setGeometry(216, 58, 97, 24);
-    connect(done, &QPushButton::clicked, this, [this] { enterOpponentNumbers(*duel_); });
+    connect(done, &QPushButton::clicked, this, [this] { pressed(Control::Button1); });
 
     auto* ownId = makeField(box, Control::kensyou_ll, 100, Control::kensyou_l, QRect(8, 210, 170, 22), "検証ＩＤ");
     new FollowVisibility(ownId, makeCopyButton(ownId, box, "kensyou_copy_b", 182, 210, 44, 22));
@@ -279,10 +280,8 @@ void DuelWindow::buildInputBox() {
     setColour(ask, QPalette::WindowText, QColor(0x30, 0x70, 0xB0));
     auto* ok = make<QPushButton>(Control::input_b, box);
     ok->setGeometry(284, 250, 46, 26);
-    connect(ok, &QPushButton::clicked, this, [this] { input_bClick(*duel_); });
-    connect(theirId, &QLineEdit::returnPressed, this, [ok] {
-        if (ok->isVisible()) ok->click();
-    });
+    connect(ok, &QPushButton::clicked, this, [this] { pressed(Control::input_b); });
+    connect(theirId, &QLineEdit::returnPressed, this, [this, theirId] { pressOnEnter(Control::kensyou_l2, theirId->isReadOnly()); });
 }
 
 void DuelWindow::buildWazaBox() {
@@ -317,10 +316,8 @@ void DuelWindow::buildWazaBox() {
     view_->bind(Control::bn_copy_b, copy);
     auto* battle = make<QPushButton>(Control::ba_b, box);
     battle->setGeometry(6, 240, 157, 28);
-    connect(battle, &QPushButton::clicked, this, [this] { ba_bClick(*duel_); });
-    connect(field, &QLineEdit::returnPressed, this, [field, battle] {
-        if (battle->isVisible() && !field->isReadOnly()) battle->click();
-    });
+    connect(battle, &QPushButton::clicked, this, [this] { pressed(Control::ba_b); });
+    connect(field, &QLineEdit::returnPressed, this, [this, field] { pressOnEnter(Control::battle_num_l, field->isReadOnly()); });
 
     auto* select = make<QGroupBox>(Control::waza_box2, box);
     select->setGeometry(4, 14, 161, 180);
@@ -330,7 +327,7 @@ void DuelWindow::buildWazaBox() {
         button->setFont(duelFont(11));
         button->setToolTip(QStringLiteral("技 %1").arg(b.skill));
         const Control c = b.button;
-        connect(button, &QPushButton::clicked, this, [this, c] { skillButtonClick(*duel_, c); });
+        connect(button, &QPushButton::clicked, this, [this, c] { pressed(c); });
     }
 
     // The pass stands where BATTLE PHASE will: on its own in the local
@@ -341,22 +338,16 @@ void DuelWindow::buildWazaBox() {
     passHint->setFont(duelFont(11));
     auto* pass = make<QPushButton>(Control::pass_b, this);
     pass->setGeometry(346, 240, 157, 28);
-    connect(pass, &QPushButton::clicked, this, [this] { passTurn(*duel_); });
+    connect(pass, &QPushButton::clicked, this, [this] { pressed(Control::pass_b); });
 }
 
 void DuelWindow::layoutSkillButtons() {
-    std::vector<QWidget*> shown;
-    for (const SkillButton& b : skillButtons()) {
-        QWidget* w = control(b.button);
-        if (w && !w->isHidden()) shown.push_back(w);
-    }
-    const bool twoColumns = shown.size() > 8;
-    const int width = twoColumns ? 74 : 149;
-    for (std::size_t i = 0; i < shown.size(); ++i) {
-        const int row = static_cast<int>(twoColumns ? i / 2 : i);
-        const int col = static_cast<int>(twoColumns ? i % 2 : 0);
-        shown[i]->setGeometry(6 + col * (width + 1), 18 + row * 20, width, 19);
-    }
+    for (const ButtonPlace& p : skillButtonPlaces(*view_)) control(p.button)->setGeometry(p.x, p.y, p.w, p.h);
+}
+
+void DuelWindow::pressOnEnter(Control field, bool readOnly) {
+    const Control button = enterPresses(*view_, field, readOnly);
+    if (button != Control::Count && control(button)->isVisible()) static_cast<QPushButton*>(control(button))->click();
 }
 
 void DuelWindow::buildEndBox() {
@@ -379,7 +370,7 @@ void DuelWindow::buildEndBox() {
     got->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* ok = make<QPushButton>(Control::end_b, box);
     ok->setGeometry(146, 140, 80, 26);
-    connect(ok, &QPushButton::clicked, this, [this] { end_bClick(*duel_); });
+    connect(ok, &QPushButton::clicked, this, [this] { pressed(Control::end_b); });
 }
 
 void DuelWindow::buildOptionBox() {
@@ -395,15 +386,15 @@ void DuelWindow::buildOptionBox() {
     auto* music = make<QPushButton>(Control::music_l, box);
     music->setGeometry(8, 52, 76, 24);
     music->setFont(duelFont(11));
-    connect(music, &QPushButton::clicked, this, [this] { music_lClick(*duel_); });
+    connect(music, &QPushButton::clicked, this, [this] { pressed(Control::music_l); });
     auto* spectators = make<QPushButton>(Control::Button2, box);
     spectators->setGeometry(86, 52, 76, 24);
     spectators->setFont(duelFont(11));
-    connect(spectators, &QPushButton::clicked, this, [this] { toggleSpectatorArea(*duel_); });
+    connect(spectators, &QPushButton::clicked, this, [this] { pressed(Control::Button2); });
     auto* chat = make<QPushButton>(Control::Button3, box);
     chat->setGeometry(8, 80, 153, 24);
     chat->setFont(duelFont(11));
-    connect(chat, &QPushButton::clicked, this, [this] { openChatPage(); });
+    connect(chat, &QPushButton::clicked, this, [this] { pressed(Control::Button3); });
 
     // Never shown: a test of the sparkle and a reset of the expected ID.
     auto* b4 = make<QPushButton>(Control::Button4, this);
@@ -412,12 +403,13 @@ void DuelWindow::buildOptionBox() {
         b->setGeometry(420, 380, 75, 25);
         b->setEnabled(false);
     }
-    connect(b4, &QPushButton::clicked, this, [this] { playSparkle(*duel_); });
-    connect(b5, &QPushButton::clicked, this, [this] { resetExpectedId(*duel_); });
+    connect(b4, &QPushButton::clicked, this, [this] { pressed(Control::Button4); });
+    connect(b5, &QPushButton::clicked, this, [this] { pressed(Control::Button5); });
 }
 
-void DuelWindow::openChatPage() {
-    const std::string address = chatPageAddress(*duel_, s_.chatAddress);
+void DuelWindow::pressed(Control c) {
+    std::string address;
+    buttonPressed(*duel_, c, s_.chatAddress, &address);
     if (address.empty()) return;
     const QUrl url(QString::fromStdString(address), QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
@@ -503,34 +495,18 @@ void DuelWindow::startDuelSetup() {
 }
 
 void DuelWindow::moji_lMouseDown() {
-    SoundService& sound = *s_.sound;
-    if (pane_->waitFlag() == wait_flag::kWaiting) {
-        // Which of the two channels is a matter of taste, not of the duel.
-        sound.PlayWave(QRandomGenerator::global()->bounded(2) == 0 ? 2 : 3, "1.wav");
-    }
-    // A closed window stays closed.
-    if (!pane_->closed()) pane_->setWaitFlag(wait_flag::kIdle);
+    messageAreaPressed(*duel_, *pane_, static_cast<int>(QRandomGenerator::global()->bounded(2)));
     pane_->endWaits();
 }
 
 void DuelWindow::mousePressEvent(QMouseEvent* e) {
-    SpectatorText(*duel_);
+    windowPressed(*duel_);
     moji_lMouseDown();
     e->accept();
 }
 
 bool DuelWindow::pasteWarriorNumber() {
-    const std::optional<PartyNumbers> p =
-        parseWarriorNumber(QGuiApplication::clipboard()->text().toStdString());
-    if (!p) return false;
-    const Control spins[] = {Control::num1, Control::num2, Control::num3, Control::num4, Control::num5};
-    const int values[] = {p->cards[0], p->cards[1], p->cards[2], p->icons[0], p->icons[1]};
-    for (int i = 0; i < 5; ++i) {
-        auto* spin = static_cast<QSpinBox*>(control(spins[i]));
-        if (values[i] < spin->minimum() || values[i] > spin->maximum()) return false;
-    }
-    for (int i = 0; i < 5; ++i) static_cast<QSpinBox*>(control(spins[i]))->setValue(values[i]);
-    return true;
+    return kolmar::pasteWarriorNumber(*duel_, QGuiApplication::clipboard()->text().toStdString());
 }
 
 bool DuelWindow::eventFilter(QObject* watched, QEvent* e) {
@@ -541,10 +517,10 @@ bool DuelWindow::eventFilter(QObject* watched, QEvent* e) {
             pasteWarriorNumber())
             return true;
         // Enter in a number field completes the entry.
-        auto* done = control(Control::Button1);
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            qobject_cast<QSpinBox*>(watched) && done->isVisible()) {
-            static_cast<QPushButton*>(done)->click();
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && qobject_cast<QSpinBox*>(watched)) {
+            const Control done = enterPresses(*view_, Control::num1, false);
+            if (done == Control::Count || !control(done)->isVisible()) return false;
+            static_cast<QPushButton*>(control(done))->click();
             return true;
         }
         return false;
@@ -552,14 +528,10 @@ bool DuelWindow::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() != QEvent::MouseButtonPress) return QWidget::eventFilter(watched, e);
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || w->window() != this) return false;
-    SpectatorText(*duel_);
+    windowPressed(*duel_);
     for (int k : kAllUnits) {
         if (w != control(unitPictureControl(k))) continue;
-        if (isOwnUnit(k)) {
-            chooseActingUnit(*duel_, k);
-        } else {
-            chooseTarget(*duel_, k);
-        }
+        unitPicturePressed(*duel_, k);
         return true;
     }
     // Labels and boxes: the click that moves the story on.

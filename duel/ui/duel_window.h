@@ -86,11 +86,13 @@ private:
     // Shown or hidden, captions, values: as the table of initial states says.
     void applyInitialStates();
     void layoutSkillButtons();
+    void pressOnEnter(Control field, bool readOnly);
     void updateAccessibleNames();
     std::array<std::string, 6> accessibleUnitNames_{};  // the names they were built from
     void runAnimation(Animation a, const QPixmap& picture);
     void moji_lMouseDown();
-    void openChatPage();  // Button3 "ＫＯＬＭＡＲチャットを開く"
+    // A button's handler; Button3 "ＫＯＬＭＡＲチャットを開く" opens the chat page.
+    void pressed(Control c);
     bool pasteWarriorNumber();
 
     template <class W>

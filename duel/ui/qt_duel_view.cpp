@@ -1,6 +1,7 @@
 #include "duel/ui/qt_duel_view.h"
 
 #include "duel/battle/skill_table.h"
+#include "duel/present/window_input.h"
 #include "duel/ui/qt_message_pane.h"
 #include "duel/ui/qt_style.h"
 #include "widgets/ui_style.h"
@@ -17,19 +18,7 @@
 
 namespace kolmar {
 
-QColor flashColour(FlashColour c) {
-    switch (c) {
-    case FlashColour::Red: return QColor(255, 0, 0);
-    case FlashColour::Yellow: return QColor(255, 255, 0);
-    case FlashColour::Blue: return QColor(0, 0, 255);
-    case FlashColour::Purple: return QColor(128, 0, 128);
-    case FlashColour::Black: return QColor(0, 0, 0);
-    case FlashColour::Green: return QColor(0, 128, 0);
-    case FlashColour::White: return QColor(255, 255, 255);
-    case FlashColour::Fuchsia: return QColor(255, 0, 255);
-    }
-    return QColor(255, 0, 0);
-}
+QColor flashColour(FlashColour c) { return QColor::fromRgb(flashRgb(c)); }
 
 QtDuelView::QtDuelView(QWidget* window, std::filesystem::path root, DuelHost& host, Hooks hooks)
     : window_(window), root_(std::move(root)), host_(host), hooks_(std::move(hooks)) {}
@@ -170,13 +159,13 @@ void QtDuelView::flash(int unit, FlashColour colour) {
     rect->move(8, tops[(unit - 1) % 3]);
     other->hide();
     rect->raise();
-    for (int i = 0; i < 8 && !(pane_ && pane_->closed()); ++i) {
+    for (int i = 0; i < kFlashBlinks && !(pane_ && pane_->closed()); ++i) {
         rect->show();
         rect->parentWidget()->repaint();
-        pause(10);
+        pause(kFlashMs);
         rect->hide();
         rect->parentWidget()->repaint();
-        pause(10);
+        pause(kFlashMs);
     }
 }
 

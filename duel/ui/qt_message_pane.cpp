@@ -125,7 +125,7 @@ void QtMessagePane::announce() {
 }
 
 void QtMessagePane::stepMarker() {
-    const MarkerRow& row = kMarkerRows[markerStep_++ % 8];
+    const MarkerStep& row = kMarkerSteps[markerStep_++ % kMarkerStepCount];
     marker_->place(row.size, row.left, row.top);
     if (onMarkerStep) onMarkerStep(row.size, QPoint(row.left, row.top));
 }

@@ -2,6 +2,7 @@
 // The duel window's message area: text written out a byte at a time on a
 // clock, and click waits in a nested event loop (an idle wait costs no CPU).
 #include "duel/battle/message_pane.h"
+#include "duel/present/message_reveal.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -76,13 +77,6 @@ public:
     // Told every pulse step of the wait marker (font size, top-left corner).
     std::function<void(int size, QPoint corner)> onMarkerStep;
 
-    struct MarkerRow {
-        int size, left, top;
-    };
-    static constexpr MarkerRow kMarkerRows[8] = {{13, 12, 388}, {15, 10, 387}, {17, 8, 386},
-                                                 {19, 6, 385},  {21, 4, 384},  {19, 6, 385},
-                                                 {17, 8, 386},  {15, 10, 387}};
-
 private:
     void reveal(const std::string& old, const std::string& text);
     void setCaption(const std::string& caption);
@@ -92,8 +86,8 @@ private:
     QLabel* text_;
     WaitMarker* marker_;
     std::string caption_;
-    int revealMs_ = 6;
-    int markerMs_ = 100;
+    int revealMs_ = kRevealMs;
+    int markerMs_ = kMarkerMs;
     int markerStep_ = 0;  // steps of the running wait
     std::vector<QEventLoop*> waits_;
     std::vector<QEventLoop*> reveals_;

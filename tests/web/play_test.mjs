@@ -213,12 +213,7 @@ try {
     await press(page, 'start_box', 'Button1');
     check((await text(page, 'duel_box1', 'rank_l')).endsWith(`お金${money}円`), 'the rank text shows the money');
     check(await text(page, 'duel_box1', 'duel_text') === 'ゆこう、果ての先へ！', 'the challenge phrase');
-    const before = await exported(page);
-    await press(page, 'duel_box1', 'Button4');  // スタート: the duel window comes with the next step
-    const told = await answer(page);
-    check(told !== null, 'スタート says the page has no duel yet', told);
-    check(Buffer.compare(await exported(page), before) === 0, 'スタート changes no save');
-    await press(page, 'duel_box1', 'Button3');
+    await press(page, 'duel_box1', 'Button3');  // the duel itself: duel_test.mjs
 
     // ---- a desktop save: imported, shown, exported again byte for byte ----
     const saidImport = await importSave(page, fixture);

@@ -79,10 +79,17 @@ let busy = Promise.resolve();
 let pending = 0;
 // One call at a time: a call may wait for a message box, and nothing else
 // may enter the core meanwhile.
-function call(name, types, args) {
+// A call that returns the state draws it and resolves with it; one that
+// returns a number resolves with that.
+function call(name, types, args, returns = 'string') {
   pending += 1;
-  const run = busy.then(() => core.ccall(name, 'string', types, args, { async: true }))
-    .then((json) => { render(JSON.parse(json)); })
+  const run = busy.then(() => core.ccall(name, returns, types, args, { async: true }))
+    .then((out) => {
+      if (returns !== 'string') return out;
+      const state = JSON.parse(out);
+      render(state);
+      return state;
+    })
     .finally(() => { pending -= 1; });
   busy = run.catch((e) => console.error(e));
   return run;
@@ -490,13 +497,16 @@ function holdTheSave(start, refused) {
 
 // --- Start ------------------------------------------------------------------------------
 async function main() {
-  core = await KolmarGame({ kolmarStore: store, kolmarBoxes: boxes });
+  core = await KolmarGame({ kolmarStore: store, kolmarBoxes: boxes, kolmarDuel: KolmarDuel });
   window.kolmarGameCore = core;  // for tests and tools
   layout = JSON.parse(core.ccall('kolmar_layout', 'string', [], []));
   texts = layout.texts;
   families = layout.fontFamilies.map((f) => `"${f}"`).join(', ') + ', sans-serif';
   document.body.style.fontFamily = families;
   buildWindow();
+  KolmarDuel.build(document.getElementById('stage'), {
+    call, pending: () => pending, copyText, font: fontCss, fit,
+  });
   buildTools();
   holdTheSave(() => {
     const seed = crypto.getRandomValues(new Uint32Array(2));

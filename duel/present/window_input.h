@@ -1,0 +1,61 @@
+#pragma once
+// What the duel window does with the player's presses, keys and pastes,
+// apart from drawing: the desktop window and the page both call these, so
+// both programs take the same input the same way.
+#include "duel/battle/controls.h"
+#include "duel/battle/units.h"
+
+#include <cstdint>
+
+#include <string>
+#include <vector>
+
+namespace kolmar {
+class Duel;
+class DuelView;
+class MessagePane;
+
+// Every press anywhere on the window, before what it presses does anything.
+void windowPressed(Duel& d);
+// A button of the window pressed (its handler runs); false when c is no
+// button with a handler. Button3 opens the chat page: `address` gets where
+// to, or "" when there is nowhere (the player has been told why).
+bool buttonPressed(Duel& d, Control c, const std::string& chatAddress, std::string* address);
+// A press on unit k's picture (1..3 own, 4..6 the opponent's).
+void unitPicturePressed(Duel& d, int k);
+// moji_lMouseDown: a press on the message area, the labels or the boxes; a
+// click wait ends. coin (0 or 1) picks the channel of the click's sound, a
+// matter of taste, so each front end tosses it with its own random numbers.
+void messageAreaPressed(Duel& d, MessagePane& pane, int coin);
+
+// The five number fields (num1..num5): their ranges, the key click of a
+// change the player makes, and a whole pasted warrior number filling all
+// five (false, nothing changed: the text is none, or a value is out of range).
+struct FieldRange {
+    int min, max;
+};
+FieldRange numberFieldRange(Control field);
+bool isNumberField(Control c);
+void numberFieldEdited(Duel& d);
+bool pasteWarriorNumber(Duel& d, const std::string& text);
+
+// Enter in a field presses this button when it takes it now; Control::Count
+// for none.
+Control enterPresses(const DuelView& v, Control field, bool fieldReadOnly);
+
+// Where each shown skill button stands in waza_box2: one column, or two
+// when more than eight are shown.
+struct ButtonPlace {
+    Control button;
+    int x, y, w, h;
+};
+std::vector<ButtonPlace> skillButtonPlaces(const DuelView& v);
+
+// The flash over a unit's picture: this many times shown then hidden, each
+// for the milliseconds given.
+inline constexpr int kFlashBlinks = 8;
+inline constexpr int kFlashMs = 10;
+// 0xRRGGBB of a flash colour.
+std::uint32_t flashRgb(FlashColour c);
+
+}  // namespace kolmar
