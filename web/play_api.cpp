@@ -377,6 +377,12 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_entered(const char* control) {
     return afterDuelInput(c == Control::Count ? std::string() : page()->duel->entered(c, false));
 }
 
+// Tests and tools: the summon (with a summoned being's picture) or the
+// sparkle over the duel window, as a skill plays it.
+EMSCRIPTEN_KEEPALIVE void kolmar_duel_show_animation(int summon) {
+    page()->duel->view().playAnimation(summon ? Animation::Summon : Animation::Sparkle, summon ? "cg/s_jil.bmp" : "");
+}
+
 // Tests: the reveal and the marker's pace (0: at once).
 EMSCRIPTEN_KEEPALIVE void kolmar_duel_pace(int revealMs, int markerMs) { page()->duel->pane().setPace(revealMs, markerMs); }
 

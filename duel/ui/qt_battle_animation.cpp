@@ -4,38 +4,21 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRandomGenerator>
 
 namespace kolmar {
-namespace {
-
-struct SparkColours {
-    QColor slow[2];  // speed 1
-    QColor fast[2];  // speed 2
-};
-
-const SparkColours& coloursOf(Animation a) {
-    static const SparkColours summon{{QColor(0, 255, 128), QColor(1, 220, 171)},
-                                     {QColor(1, 165, 128), QColor(0, 123, 120)}};
-    static const SparkColours sparkle{{QColor(0, 255, 255), QColor(0, 236, 255)},
-                                      {QColor(0, 128, 255), QColor(0, 123, 120)}};
-    return a == Animation::Summon ? summon : sparkle;
-}
-
-}  // namespace
-
 BattleAnimation::BattleAnimation(QWidget* window, Options options)
-    : QWidget(window), o_(std::move(options)), rng_(QRandomGenerator::global()->generate()) {
+    : QWidget(window),
+      o_(std::move(options)),
+      frames_(o_.kind, o_.opponent, !o_.picture.isNull(), QRandomGenerator::global()->generate()) {
     setGeometry(0, 0, kWidth, kHeight);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     under_ = window->grab(QRect(0, 0, kWidth, kHeight)).toImage().convertToFormat(QImage::Format_RGB32);
     canvas_ = under_;
     if (!o_.picture.isNull()) picture_ = o_.picture.toImage();
-    for (Spark& s : sparks_)
-        s = {sparksLeft() + static_cast<int>(rng_.bounded(170)), kHeight + static_cast<int>(rng_.bounded(100)),
-             1 + static_cast<int>(rng_.bounded(2))};
     timer_.setTimerType(Qt::PreciseTimer);
-    timer_.setInterval(frameMs(o_.kind));
+    timer_.setInterval(BattleFrames::frameMs(o_.kind));
     connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
 }
 
@@ -54,50 +37,39 @@ void BattleAnimation::play(QWidget* window, Options options) {
 }
 
 void BattleAnimation::tick() {
-    const bool summon = o_.kind == Animation::Summon;
-    const int last = summon ? kFrames + kWipeSteps : kFrames;
-    if ((o_.cancelled && o_.cancelled()) || step_ >= last) {
+    if ((o_.cancelled && o_.cancelled()) || step_ >= frames_.stepCount()) {
         timer_.stop();
         hide();
         if (ended_) ended_();
         return;
     }
-    if (step_ < kFrames) {
-        drawFrame(step_);
-        if (summon && step_ + 1 == kFrames) timer_.setInterval(kWipeMs);
+    const FrameStep s = frames_.next();
+    if (step_ < BattleFrames::kFrames) {
+        drawFrame(s);
     } else {
-        wipe(step_ - kFrames);
+        wipe(s);
     }
+    timer_.setInterval(frames_.stepMs(step_));
     if (o_.onStep) o_.onStep(step_);
     ++step_;
 }
 
-void BattleAnimation::drawFrame(int frame) {
+void BattleAnimation::drawFrame(const FrameStep& s) {
     QPainter p(&canvas_);
     // Only the box around what the last frame drew is put back, and only
     // that box and this frame's go to the screen.
     drawUnder(p, drawn_);
     const QRect before = drawn_;
     drawn_ = QRect();
-    const bool summon = o_.kind == Animation::Summon;
-    if (summon && !picture_.isNull()) {
-        // Rises 19, 18, ... 1, 0 pixels a frame, then drifts by 0 or 1.
-        top_ -= frame < 20 ? 19 - frame : static_cast<int>(rng_.bounded(2));
-        const int grow = frame / 2;
-        const QRect r(pictureLeft() - grow, top_ - grow, 128 + 2 * grow, 128 + 2 * grow);
+    if (s.picture.w > 0 && !picture_.isNull()) {
+        const QRect r(s.picture.x, s.picture.y, s.picture.w, s.picture.h);
         p.drawImage(r, picture_);
         drawn_ |= r;
     }
-    const SparkColours& colours = coloursOf(o_.kind);
     p.setPen(Qt::NoPen);
-    for (Spark& s : sparks_) {
-        s.y -= 16 * s.speed;
-        const int w = summon ? 3 * s.speed + 1 : 2;
-        const int h = summon ? 8 * s.speed : 16 * s.speed;
-        const int pick = static_cast<int>(rng_.bounded(2));
-        if (s.y + h <= 0) continue;  // gone above the area
-        p.setBrush(s.speed == 1 ? colours.slow[pick] : colours.fast[pick]);
-        const QRect r(s.x - 1, s.y, w, h);
+    for (const FrameShape& spark : s.sparks) {
+        p.setBrush(QColor::fromRgb(spark.rgb));
+        const QRect r(spark.x, spark.y, spark.w, spark.h);
         p.drawEllipse(r);
         drawn_ |= r;
     }
@@ -105,15 +77,13 @@ void BattleAnimation::drawFrame(int frame) {
     update(before | drawn_);
 }
 
-void BattleAnimation::wipe(int k) {
-    // A 4-pixel strip of the area as it was, 8k rows from the top and as
-    // far from the bottom.
+void BattleAnimation::wipe(const FrameStep& s) {
     QPainter p(&canvas_);
-    for (int top : {8 * k, kHeight - 8 * k - 4}) {
-        const QRect strip = QRect(0, top, kWidth, 4) & rect();
-        if (strip.isEmpty()) continue;
-        drawUnder(p, strip);
-        update(strip);
+    for (const FrameShape& strip : s.wipe) {
+        const QRect r = QRect(strip.x, strip.y, strip.w, strip.h) & rect();
+        if (r.isEmpty()) continue;
+        drawUnder(p, r);
+        update(r);
     }
 }
 

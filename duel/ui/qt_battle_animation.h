@@ -4,15 +4,14 @@
 // so the window's clicks and refresh go on meanwhile. It only draws: its
 // random numbers are its own, and it reads nothing of the duel.
 #include "duel/battle/duel_view.h"
+#include "duel/present/battle_frames.h"
 
 #include <QImage>
 #include <QPixmap>
-#include <QRandomGenerator>
 #include <QRect>
 #include <QTimer>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 
 class QPainter;
@@ -22,10 +21,7 @@ namespace kolmar {
 class BattleAnimation final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 337, kHeight = 285;
-    static constexpr int kFrames = 41;
-    static constexpr int kSparks = 70;
-    static constexpr int kWipeSteps = 49;  // the summon's only
+    static constexpr int kWidth = BattleFrames::kWidth, kHeight = BattleFrames::kHeight;
 
     struct Options {
         Animation kind = Animation::Sparkle;
@@ -39,35 +35,22 @@ public:
     // it has ended or been cancelled (or the window is gone).
     static void play(QWidget* window, Options options);
 
-    // Milliseconds between steps.
-    static int frameMs(Animation a) { return a == Animation::Summon ? 10 : 5; }
-    // The wipe has no pause of its own; this keeps it visible but brisk.
-    static constexpr int kWipeMs = 2;
-
 protected:
     void paintEvent(QPaintEvent* e) override;
 
 private:
     BattleAnimation(QWidget* window, Options options);
     void tick();
-    void drawFrame(int frame);
-    void wipe(int k);
+    void drawFrame(const FrameStep& s);
+    void wipe(const FrameStep& s);
     void drawUnder(QPainter& p, const QRect& r);  // the area as it was, within r
-    int sparksLeft() const { return o_.opponent ? 170 : 0; }
-    int pictureLeft() const { return o_.opponent ? 183 : 17; }
-
-    struct Spark {
-        int x, y, speed;
-    };
 
     Options o_;
-    QRandomGenerator rng_;
     QImage under_;   // the area as it was
     QImage canvas_;  // what the panel shows
     QImage picture_;
-    std::array<Spark, kSparks> sparks_{};
+    BattleFrames frames_;
     int step_ = 0;
-    int top_ = kHeight;  // of the picture before it grows
     QRect drawn_;        // around what the last frame drew
     QTimer timer_;
     std::function<void()> ended_;

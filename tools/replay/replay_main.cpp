@@ -53,7 +53,7 @@ bool jsonWanted = false;
 }
 
 void printUsage(std::FILE* to) {
-    std::fputs("Usage: kolmar-replay [--json] [--seed N] [--root DIR] [FILE | -]\n"
+    std::fputs("Usage: kolmar-replay [--json [--turns]] [--seed N] [--root DIR] [FILE | -]\n"
                "  or:  kolmar-replay --chat [--requester NAME] [--steps N|all] [--json] [--seed N] [--root DIR]\n"
                "                     [FILE | -]\n",
                to);
@@ -81,6 +81,7 @@ void printUsage(std::FILE* to) {
                 "  --steps N|all       with --chat: the duels whose windows the report shows step\n"
                 "                      by step (default %d, the first of the log)\n"
                 "  --json              the report as JSON\n"
+                "  --turns             with --json: the six units after every battle number too\n"
                 "  --seed N            the replaying player's own random source (rewards, new card)\n"
                 "  --root DIR          read the catalogue from DIR/dat (default: the game's own)\n"
                 "  -h, --help          show this help and exit\n"
@@ -141,6 +142,7 @@ std::string readInput(const std::string& file, bool chat, std::size_t limit) {
 
 int main(int argc, char** argv) {
     bool chat = false;
+    bool turns = false;
     std::string requester;
     std::uint64_t seed = kDefaultReplaySeed;
     int steps = kDefaultStepDuels;
@@ -153,6 +155,8 @@ int main(int argc, char** argv) {
             continue;
         } else if (a == "--chat") {
             chat = true;
+        } else if (a == "--turns") {
+            turns = true;
         } else if (a == "--seed" || a == "--root" || a == "--requester" || a == "--steps") {
             if (i + 1 >= argc) usage(a + " の後に値がありません");
             const std::string v = argv[++i];
@@ -187,6 +191,7 @@ int main(int argc, char** argv) {
         }
     }
     if (!requester.empty() && !chat) usage("--requester は --chat と使います");
+    if (turns && (chat || !jsonWanted)) usage("--turns は --json と使います（--chat なしで）");
 
     const std::string text = readInput(file, chat, chat ? kMaxChatLogBytes : kMaxInput);
     Catalogue cat;
@@ -216,8 +221,28 @@ int main(int argc, char** argv) {
     }
     if (!loadCatalogue(root, cat, &error)) refuse(false, 1, error);
     Replay replay(cat, seed);
-    const bool ok = replay.run(input);
-    std::fputs((jsonWanted ? replay.json() : replay.text()).c_str(), stdout);
+    bool ok = true;
+    JsonWriter perTurn;  // --turns: the units after each battle number
+    perTurn.beginArray();
+    if (!turns) {
+        ok = replay.run(input);
+    } else if ((ok = replay.begin(input.role, input.own, input.opponent, input.opponentLine, input.money))) {
+        for (const ReplayBattleLine& b : input.battles) {
+            if (!(ok = replay.play(b))) break;
+            const Duel& d = replay.program().duel;
+            perTurn.beginObject().key("line").value(b.line).key("turn").value(d.st.turn).key("units").beginArray();
+            for (int k = 1; k <= 6; ++k) {
+                perTurn.beginObject();
+                writeUnitFields(perTurn, d.unit(k));
+                perTurn.endObject();
+            }
+            perTurn.endArray().endObject();
+        }
+    }
+    perTurn.endArray();
+    std::string out = jsonWanted ? replay.json() : replay.text();
+    if (turns && !out.empty() && out[0] == '{') out.insert(1, "\"turns\":" + perTurn.str() + ",");
+    std::fputs(out.c_str(), stdout);
     if (!ok) {
         std::fprintf(stderr, "kolmar-replay: line %d: %s\n", replay.refusedLine(), replay.refusal().c_str());
         return 2;

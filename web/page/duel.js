@@ -58,7 +58,8 @@ window.KolmarDuel = (() => {
       el.value = String(state.controls[name].n);  // as a spin edit refuses the key
       return;
     }
-    api.call('kolmar_duel_value', ['string', 'number'], [name, n]);
+    el.typed = true;
+    api.call('kolmar_duel_value', ['string', 'number'], [name, n]).finally(() => { el.typed = false; });
   }
 
   function make(c) {
@@ -126,7 +127,10 @@ window.KolmarDuel = (() => {
         el.spellcheck = false;
         el.readOnly = !!c.readOnly;
         el.addEventListener('focus', () => el.select());
-        el.addEventListener('input', () => api.call('kolmar_duel_edited', ['string', 'string'], [c.name, el.value]));
+        el.addEventListener('input', () => {
+          el.typed = true;
+          api.call('kolmar_duel_edited', ['string', 'string'], [c.name, el.value]).finally(() => { el.typed = false; });
+        });
         el.addEventListener('keydown', (e) => {
           if (e.key !== 'Enter') return;
           e.preventDefault();
@@ -246,8 +250,7 @@ window.KolmarDuel = (() => {
         el.readOnly = !!v.r;
         const want = v.n !== undefined ? String(v.n) : v.t;
         // What the player is typing stays until the core has it.
-        const typing = document.activeElement === el && api.pending() > 0;
-        if (el.value !== want && !typing) el.value = want;
+        if (el.value !== want && !el.typed) el.value = want;
       } else if (el.classList.contains('picture')) {
         drawPicture(el, v.p || '');
       } else if (el.classList.contains('label') && name !== 'moji_l') {

@@ -463,10 +463,14 @@ async function showRecord() {
 // --- Size: the desktop's pixels, or the phone's width --------------------------------
 function fit() {
   const stage = document.getElementById('stage');
-  stage.style.transform = '';
+  // Between the duel window and the main window neither shows: keep the scale.
+  if (!document.querySelector('#form1:not([hidden]), #form2:not([hidden])')) return;
+  // The stage's own width, whatever its scale; and the screen's, which a
+  // phone widens to whatever once stood wider than it.
   const w = stage.offsetWidth;
+  const room = Math.min(window.innerWidth, window.screen.width || window.innerWidth);
   // A phone gets the whole width; a wider screen the desktop's pixels.
-  const scale = window.innerWidth < 600 || window.innerWidth < w ? window.innerWidth / w : 1;
+  const scale = room < 600 || room < w ? room / w : 1;
   stage.style.transform = scale === 1 ? '' : `scale(${scale})`;
   document.body.style.height = scale === 1 ? '' : Math.ceil(stage.offsetHeight * scale) + 'px';
 }

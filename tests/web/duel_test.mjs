@@ -1,0 +1,374 @@
+// The game page's duel in a real browser: Debian's chromium, headless,
+// driven by playwright-core, from file://. Two pages, each in a browser
+// context of its own (its own storage), duel to the game set through the
+// DOM alone: every number copied with the page's own copy button and pasted
+// into the other page's field, units, targets and skills pressed at random
+// among those offered, for several seeds. Both tables must mirror each other
+// after every battle phase, the set IDs must match and both saves must count
+// the duel. The numbers of each duel, fed to kolmar-replay for either role,
+// must give that page's units after every battle number and its set ID. A
+// page reloaded mid-duel closes the duel at the next visit as the desktop's
+// crash record does. Screenshots at desktop and phone size, the summon and
+// the sparkle mid-play; the main thread's load at a click wait and the
+// animations' frame times are reported.
+//
+//   node duel_test.mjs --page DIR --fixture EXE --runtime DIR --replay EXE --out DIR
+//                      [--chromium EXE] [--seeds N]
+
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const args = {};
+for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+for (const need of ['page', 'fixture', 'runtime', 'replay', 'out']) {
+  if (!args[need]) {
+    console.error(`usage: node duel_test.mjs --page DIR --fixture EXE --runtime DIR --replay EXE --out DIR (missing --${need})`);
+    process.exit(2);
+  }
+}
+for (const k of ['page', 'out', 'runtime']) args[k] = path.resolve(args[k]);
+fs.mkdirSync(args.out, { recursive: true });
+const seeds = Number(args.seeds || 3);
+
+let failures = 0;
+function check(ok, what, detail) {
+  console.log(ok ? `ok      ${what}` : `FAILED  ${what}${detail !== undefined ? `\n        ${detail}` : ''}`);
+  if (!ok) failures += 1;
+  return ok;
+}
+const report = [];
+const url = pathToFileURL(path.join(args.page, 'play.html')).href;
+const fixtureFile = path.join(args.out, 'desktop-my.dat');
+execFileSync(args.fixture, [args.runtime, fixtureFile]);
+const fixture = fs.readFileSync(fixtureFile);
+
+// ---- one player: a page in a context of its own --------------------------------------
+const F = (name) => `[id="Form2.${name}"]`;
+const M = (box, name) => `[id="${box}.${name}"]`;
+
+class Player {
+  constructor(browser, name, viewport, touch) {
+    this.browser = browser;
+    this.name = name;
+    this.viewport = viewport;
+    this.touch = touch;
+  }
+  async open() {
+    this.context = await this.browser.newContext({ viewport: this.viewport, hasTouch: this.touch, isMobile: this.touch, acceptDownloads: true });
+    await this.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    this.page = await this.context.newPage();
+    this.page.on('pageerror', (e) => check(false, `${this.name}: no script error`, e.message));
+    this.page.on('console', (m) => { if (m.type() === 'error') check(false, `${this.name}: no error in the console`, m.text()); });
+    await this.page.goto(url);
+    await this.ready();
+    // The shipped save has no deck yet: a desktop save with ten cards.
+    await this.page.setInputFiles('#import-file', { name: 'my.dat', mimeType: 'application/octet-stream', buffer: fixture });
+    await this.page.waitForSelector('.dialog');
+    await this.page.click('.dialog button');
+    await this.page.waitForLoadState('load');
+    await this.ready();
+  }
+  async ready() {
+    await this.page.waitForFunction(() => document.documentElement.dataset.ready === 'true' && window.kolmarPending() === 0, null, { timeout: 30000 });
+  }
+  // Messages are written out at once and the marker pulses fast: the test
+  // clicks through every wait anyway.
+  async fast() {
+    await this.page.evaluate(() => window.kolmarGameCore.ccall('kolmar_duel_pace', null, ['number', 'number'], [0, 5]));
+  }
+  async tap(selector) {
+    if (this.touch) await this.page.tap(selector); else await this.page.click(selector);
+  }
+  // Until the core is idle: every click wait goes on (a click, a tap, Enter
+  // or Space in turn), every box is answered with its first button.
+  async settle(answer = null) {
+    const page = this.page;
+    const told = [];
+    for (let n = 0; ; n += 1) {
+      await page.waitForFunction(() => document.querySelector('.dialog') || document.documentElement.dataset.duelWait
+        || window.kolmarPending() === 0, null, { timeout: 60000 });
+      const dialog = await page.$('.shade:last-child .dialog .text');
+      if (dialog) {
+        told.push(await dialog.textContent());
+        if (process.env.KOLMAR_TEST_VERBOSE) console.log(`        ${this.name} is told: ${told[told.length - 1]} (${await page.$$eval('.shade', (s) => s.length)} boxes)`);
+        const b = answer ? `.shade:last-child .dialog button:text-is("${answer}")` : '.shade:last-child .dialog button';
+        await page.click(b, { timeout: 5000 }).catch(async (e) => {
+          await this.shot(`failed-${this.name.replace(/\W+/g, '-')}`);
+          throw e;
+        });
+        continue;
+      }
+      if (await page.evaluate(() => document.documentElement.dataset.duelWait)) {
+        const how = n % 3;
+        if (how === 0) await this.tap(F('moji_l'));
+        else if (how === 1) await page.keyboard.press('Space');
+        else await page.keyboard.press('Enter');
+        continue;
+      }
+      if (await page.evaluate(() => window.kolmarPending() === 0 && !document.documentElement.dataset.duelWait)) return told;
+    }
+  }
+  async press(selector, answer) {
+    await this.tap(selector);
+    return this.settle(answer);
+  }
+  async duel() { return JSON.parse(await this.page.evaluate(() => window.kolmarGameCore.ccall('kolmar_duel_units', 'string', [], []))); }
+  async value(name) { return this.page.$eval(F(name), (e) => e.value); }
+  async shown(name) { return this.page.$eval(F(name), (e) => !!e.offsetParent && !e.hidden); }
+  // The page's own copy button, then what the clipboard holds.
+  async copy(button) {
+    await this.tap(F(button));
+    return this.page.evaluate(() => navigator.clipboard.readText());
+  }
+  // A paste into a field of the page, as a player pastes from the chat.
+  async paste(field, text) {
+    await this.page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    await this.page.focus(F(field));
+    await this.page.keyboard.press('Control+A');
+    await this.page.keyboard.press('Control+V');
+    await this.settle();
+  }
+  async saved() {
+    const [d] = await Promise.all([this.page.waitForEvent('download'), this.page.click('#export')]);
+    return fs.readFileSync(await d.path()).toString('latin1').split('\r\n');
+  }
+  async shot(name) {
+    await this.page.screenshot({ path: path.join(args.out, `${name}.png`), fullPage: true });
+  }
+  async close() { await this.context.close(); }
+}
+
+const mirror = (k) => (k < 3 ? k + 3 : k - 3);
+function mirrored(a, b) {
+  const out = [];
+  for (let k = 0; k < 6; k += 1) {
+    const x = a.units[k], y = b.units[mirror(k)];
+    if (JSON.stringify(x) !== JSON.stringify(y)) out.push(`unit ${k + 1}: ${JSON.stringify(x)} <> ${JSON.stringify(y)}`);
+  }
+  if (a.turn !== b.turn) out.push(`turn ${a.turn} <> ${b.turn}`);
+  return out.join('\n');
+}
+const sameUnit = (page, replayed) => ['name', 'card', 'element', 'hp', 'mp'].every((k) => page[k] === replayed[k])
+  && page.good === replayed.goodStatus && page.bad === replayed.badStatus;
+
+// One player's side as kolmar-replay reads it.
+function replayInput(role, own, opponent, money, numbers) {
+  return [`role ${role}`, `own ${own}`, `opponent ${opponent}`, `money ${money}`, ...numbers].join('\n') + '\n';
+}
+
+// ---- a whole duel between two pages ---------------------------------------------------------
+async function duel(browser, seed, shots, reloadAfter = 0) {
+  let choices = seed * 7919 + 17;
+  const pick = (n) => { choices = (choices * 1103515245 + 12345) % 2147483648; return Math.floor(choices / 65536) % n; };
+  const a = new Player(browser, `seed ${seed} A`, { width: 1024, height: 768 }, false);
+  const b = new Player(browser, `seed ${seed} B`, shots ? { width: 390, height: 844 } : { width: 1024, height: 768 }, !!shots);
+  await a.open();
+  await b.open();
+  const before = { a: await a.saved(), b: await b.saved() };
+  for (const p of [a, b]) await p.fast();
+
+  // The requests and the party draw.
+  await a.press(M('start_box', 'Button1'));
+  await b.press(M('start_box', 'Button2'));
+  for (const p of [a, b]) {
+    await p.press(M('duel_box1', 'Button4'));
+    check(await p.shown('number_box'), `${p.name}: スタート opens the duel window at the number entry`);
+  }
+  // Warrior numbers, pasted whole into the first field; the IDs likewise.
+  const warrior = { a: await a.copy('num_copy_b'), b: await b.copy('num_copy_b') };
+  check(/^戦士No\./.test(warrior.a), `seed ${seed}: the copy button copies the warrior number`, warrior.a);
+  await b.paste('num1', warrior.a);
+  await a.paste('num1', warrior.b);
+  const fields = await b.page.evaluate(() => ['num1', 'num2', 'num3', 'num4', 'num5'].map((n) => document.getElementById('Form2.' + n).value).join(' / '));
+  check(`戦士No. ${fields}` === warrior.a, `seed ${seed}: a pasted 「戦士No. …」 fills the five fields`, fields);
+  for (const p of [a, b]) await p.press(F('Button1'));
+  const id = { a: await a.copy('kensyou_copy_b'), b: await b.copy('kensyou_copy_b') };
+  await a.paste('kensyou_l2', id.b);
+  await b.paste('kensyou_l2', id.a.slice(id.a.indexOf('：') + 1));
+  for (const p of [a, b]) await p.press(F('input_b'));
+  if (shots) { await a.shot('duel-desktop'); await b.shot('duel-phone'); }
+  let da = await a.duel(), db = await b.duel();
+  check(mirrored(da, db) === '', `seed ${seed}: the parties mirror each other`, mirrored(da, db));
+  const roleOf = { a: 3, b: 4 };
+
+  // The turns: the mover presses a unit, a target and a skill offered (or
+  // passes), copies the number and presses ＢＡＴＴＬＥ ＰＨＡＳＥ; the other
+  // pastes it and presses it too.
+  const numbers = [];
+  const turns = [];
+  let phases = 0;
+  let refusedOnce = false;
+  while (da.phase !== 99 && phases < 40) {
+    if (reloadAfter && phases === reloadAfter) {
+      await reloadMidDuel(a, before.a);
+      return [a, b];
+    }
+    const [x, y] = da.phase === 1 ? [a, b] : [b, a];
+    const dx = x === a ? da : db;
+    if (!check(dx.phase === 1, `seed ${seed}: one side chooses, the other waits`, `${da.phase} ${db.phase}`)) break;
+    let pass = pick(10) === 0;
+    if (!pass) {
+      const own = [0, 1, 2].sort(() => pick(3) - 1);
+      for (const k of own) {
+        await x.press(F(`my_cg${k + 1}`));
+        if ((await x.duel()).phase === 2) break;
+      }
+      if ((await x.duel()).phase !== 2) pass = true;
+    }
+    if (!pass) {
+      for (const k of [0, 1, 2].sort(() => pick(3) - 1)) {
+        await x.press(F(`e_cg${k + 1}`));
+        if ((await x.duel()).phase === 3) break;
+      }
+      const buttons = await x.page.$$eval('[id="Form2.waza_box2"] button', (bs) => bs.filter((e) => !e.hidden && e.offsetParent).map((e) => e.dataset.name));
+      if (buttons.length && (await x.duel()).phase === 3) await x.press(F(buttons[pick(buttons.length)])); else pass = true;
+    }
+    if (pass) await x.press(F('pass_b'));
+    const posted = await x.copy('bn_copy_b');
+    if (!check(/^ターン\d+／ＢＮ：\d{5}$/.test(posted), `seed ${seed}: the battle number is copied`, posted)) break;
+    await x.press(F('ba_b'));
+    if (!refusedOnce) {
+      // The number field refuses what is no battle number, and says why.
+      refusedOnce = true;
+      await y.paste('battle_num_l', 'ターン');
+      const told = await y.press(F('ba_b'));
+      check(told.length > 0 || (await y.duel()).phase === 4, `seed ${seed}: a wrong battle number is refused`, told.join());
+    }
+    const typed = phases % 2 ? posted : posted.slice(-5);
+    await y.paste('battle_num_l', typed);
+    await y.press(F('ba_b'));
+    numbers.push(posted);
+    phases += 1;
+    da = await a.duel();
+    db = await b.duel();
+    turns.push({ a: da, b: db });
+    if (!check(mirrored(da, db) === '', `seed ${seed}: both tables mirror each other after battle phase ${phases}`, mirrored(da, db))) break;
+  }
+  check(da.phase === 99 && db.phase === 99, `seed ${seed}: the duel reaches the game set (${phases} battle phases)`);
+
+  // The set IDs, then the final box and OK.
+  const set = { a: await a.value('kensyou_l'), b: await b.value('kensyou_l') };
+  check(/^セットID：/.test(set.a) && /^セットID：/.test(set.b), `seed ${seed}: both show a set ID`, `${set.a} ${set.b}`);
+  await a.paste('kensyou_l2', await b.copy('kensyou_copy_b'));
+  await b.paste('kensyou_l2', set.a.slice(set.a.indexOf('：') + 1));
+  for (const p of [a, b]) {
+    await p.press(F('input_b'));
+    check(await p.shown('end_b'), `${p.name}: the set ID is taken and the final box shows`);
+    if (shots && p === a) await a.shot('duel-final-desktop');
+    await p.press(F('end_b'));
+    check(!(await p.page.$eval('#form2', (e) => !e.hidden)), `${p.name}: OK closes the duel window`);
+  }
+  // Both saves count the duel; one of them won it.
+  const after = { a: await a.saved(), b: await b.saved() };
+  check(Number(after.a[6]) === Number(before.a[6]) + 1 && Number(after.b[6]) === Number(before.b[6]) + 1,
+    `seed ${seed}: both saves count the duel`, `${after.a[6]} ${after.b[6]}`);
+  check(after.a[1] !== after.b[1] || (da.units.every((u, k) => k < 3 || !u.alive) && da.units.slice(0, 3).every((u) => !u.alive)),
+    `seed ${seed}: one save won, the other lost`, `${after.a[1]} ${after.b[1]}`);
+
+  // kolmar-replay, for each role, from the numbers the pages showed.
+  const money = Number(before.a[4]);
+  for (const [who, own, opp] of [['a', warrior.a, warrior.b], ['b', warrior.b, warrior.a]]) {
+    const out = JSON.parse(execFileSync(args.replay, ['--json', '--turns', '-'], {
+      input: replayInput(roleOf[who], own, opp, money, numbers), encoding: 'utf8',
+    }));
+    const pageTurns = turns.map((t) => t[who]);
+    const bad = out.turns.findIndex((t, i) => !pageTurns[i] || t.turn !== pageTurns[i].turn
+      || !t.units.every((u, k) => sameUnit(pageTurns[i].units[k], u)));
+    check(out.turns.length === pageTurns.length && bad < 0,
+      `seed ${seed}: kolmar-replay for role ${roleOf[who]} gives the page's units after every battle number`,
+      bad >= 0 ? JSON.stringify({ turn: bad, replay: out.turns[bad], page: pageTurns[bad] }) : `${out.turns.length} ${pageTurns.length}`);
+    check(`セットID：${out.setId}` === set[who], `seed ${seed}: kolmar-replay for role ${roleOf[who]} gives the page's set ID`,
+      `${out.setId} ${set[who]}`);
+  }
+  report.push(`seed ${seed}: ${phases} battle phases, set IDs ${set.a} / ${set.b}`);
+  return [a, b];
+}
+
+// ---- the tab closed mid-duel: the next visit closes the duel ---------------------------------
+async function reloadMidDuel(p, before) {
+  const during = await p.saved();
+  const deck = (save) => save.slice(13, 23).map(Number);
+  check(deck(during).filter((c) => c < 0).length === 3, 'reload: the drawn cards are out of the saved deck mid-duel', deck(during).join());
+  check(await p.page.evaluate(() => localStorage.getItem('kolmar5/duel_cards.dat')) !== null,
+    'reload: the drawn cards are on record meanwhile');
+  await p.page.reload();
+  await p.page.waitForFunction(() => document.querySelector('.dialog') || document.documentElement.dataset.ready === 'true');
+  const told = await p.settle();
+  await p.ready();
+  check(told.length === 1, 'reload: the next visit closes the duel with one message', told.join(' | '));
+  const after = await p.saved();
+  const sorted = (save) => deck(save).sort((x, y) => x - y).join();
+  check(sorted(after) === sorted(before), 'reload: the cards are back in the deck, none lost or doubled', `${sorted(before)} -> ${sorted(after)}`);
+  // Every card: the deck's and the counts of the collection (lines 23 on).
+  const cards = (save) => deck(save).filter((c) => c >= 0).length + save.slice(23, 23 + 255).reduce((n, c) => n + Number(c), 0);
+  const penalty = told.length === 1 && told[0].split(/\r?\n/).length > 1;
+  check(cards(after) === cards(before) - (penalty ? 1 : 0), `reload: ${penalty ? 'one card is lost as the penalty' : 'no card is lost (too few kinds for the penalty)'}`,
+    `${cards(before)} -> ${cards(after)}`);
+  check(await p.page.evaluate(() => localStorage.getItem('kolmar5/duel_cards.dat')) === null, 'reload: the record is gone');
+  await p.page.reload();
+  await p.page.waitForFunction(() => document.querySelector('.dialog') || document.documentElement.dataset.ready === 'true');
+  check((await p.settle()).length === 0, 'reload: a second visit tells nothing more');
+}
+
+// ---- animations and budgets -------------------------------------------------------------------
+async function animationsAndLoad(browser) {
+  const p = new Player(browser, 'animations', { width: 1024, height: 768 }, false);
+  await p.open();
+  await p.press(M('start_box', 'Button1'));
+  await p.tap(M('duel_box1', 'Button4'));
+  // At the first click wait, with the music on: the main thread's load.
+  await p.page.waitForFunction(() => document.documentElement.dataset.duelWait);
+  const cdp = await p.context.newCDPSession(p.page);
+  await cdp.send('Performance.enable');
+  const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const m0 = await metric();
+  await p.page.waitForTimeout(10000);
+  const m1 = await metric();
+  const busy = (m1.TaskDuration - m0.TaskDuration) / (m1.Timestamp - m0.Timestamp);
+  report.push(`main thread at a click wait with the music on: ${(busy * 100).toFixed(2)} % busy over 10 s`);
+  await p.settle();
+  for (const [kind, summon] of [['summon', 1], ['sparkle', 0]]) {
+    const done = p.page.evaluate((s) => window.kolmarGameCore.ccall('kolmar_duel_show_animation', null, ['number'], [s], { async: true }), summon);
+    await p.page.waitForTimeout(summon ? 180 : 100);
+    await p.shot(`duel-${kind}`);
+    // The page answers meanwhile.
+    const t0 = Date.now();
+    await p.page.evaluate(() => document.getElementById('Form2.moji_l').textContent);
+    report.push(`${kind}: the page answered in ${Date.now() - t0} ms mid-play`);
+    await done;
+  }
+  const stats = await p.page.evaluate(() => window.kolmarAnimations);
+  for (const s of stats || []) {
+    const frame = Math.min(...s.frames);
+    const late = s.frames.filter((f) => f > 2 * Math.max(frame, 1000 / 60)).length;
+    report.push(`${s.kind}: ${s.steps} steps in ${s.frames.length} frames, longest ${Math.max(...s.frames).toFixed(1)} ms, ${late} late by more than a frame`);
+  }
+  check(stats && stats.length === 2, 'the summon and the sparkle play to their end');
+  await p.close();
+}
+
+// ---- run -------------------------------------------------------------------------------------
+const browser = await chromium.launch({ executablePath: args.chromium || 'chromium', args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
+try {
+  for (let s = 1; s <= seeds; s += 1) {
+    const players = await duel(browser, s, s === 1);
+    for (const p of players) await p.close();
+  }
+  for (const p of await duel(browser, seeds + 1, false, 2)) await p.close();
+  await animationsAndLoad(browser);
+  const files = (dir) => fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) => (e.isDirectory() ? files(path.join(dir, e.name)) : [path.join(dir, e.name)]));
+  const site = files(args.page).reduce((n, f) => n + fs.statSync(f).size, 0);
+  const duelFiles = ['duel.js', 'duel_layout.js'].reduce((n, f) => n + fs.statSync(path.join(args.page, f)).size, 0);
+  report.push(`the whole site: ${(site / 1e6).toFixed(2)} MB; the duel window's own files: ${(duelFiles / 1e3).toFixed(1)} kB`);
+} catch (e) {
+  check(false, 'the test runs to its end', e.stack);
+} finally {
+  await browser.close();
+}
+for (const r of report) console.log(`report  ${r}`);
+fs.writeFileSync(path.join(args.out, 'report.txt'), report.join('\n') + '\n');
+console.log(failures ? `${failures} FAILED` : 'all passed');
+process.exit(failures ? 1 : 0);
