@@ -42,7 +42,8 @@ function check(ok, what, detail) {
 const report = [];
 const url = pathToFileURL(path.join(args.page, 'play.html')).href;
 const fixtureFile = path.join(args.out, 'desktop-my.dat');
-execFileSync(args.fixture, [args.runtime, fixtureFile]);
+// Ten kinds in the deck and no icon: duels of some length.
+execFileSync(args.fixture, [args.runtime, fixtureFile, '--duelist']);
 const fixture = fs.readFileSync(fixtureFile);
 
 // ---- one player: a page in a context of its own --------------------------------------
@@ -317,30 +318,42 @@ async function reloadMidDuel(p, before) {
 async function animationsAndLoad(browser) {
   const p = new Player(browser, 'animations', { width: 1024, height: 768 }, false);
   await p.open();
-  await p.press(M('start_box', 'Button1'));
-  await p.tap(M('duel_box1', 'Button4'));
-  // At the first click wait, with the music on: the main thread's load.
-  await p.page.waitForFunction(() => document.documentElement.dataset.duelWait);
   const cdp = await p.context.newCDPSession(p.page);
   await cdp.send('Performance.enable');
   const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
-  const m0 = await metric();
-  await p.page.waitForTimeout(10000);
-  const m1 = await metric();
-  const busy = (m1.TaskDuration - m0.TaskDuration) / (m1.Timestamp - m0.Timestamp);
-  report.push(`main thread at a click wait with the music on: ${(busy * 100).toFixed(2)} % busy over 10 s`);
+  // The main thread's load over 10 s: on the request screen (nothing moves
+  // there, the browser's own share), then at a click wait of the duel.
+  const load = async (where) => {
+    const m0 = await metric();
+    await p.page.waitForTimeout(10000);
+    const m1 = await metric();
+    const share = (k) => `${(((m1[k] - m0[k]) / (m1.Timestamp - m0.Timestamp)) * 100).toFixed(2)} %`;
+    const music = await p.page.evaluate(() => !!(window.KolmarSound && KolmarSound.debug.music && KolmarSound.debug.context.state === 'running'));
+    report.push(`main thread ${where} (music ${music ? 'playing' : 'not playing'}): ${share('TaskDuration')} busy over 10 s`
+      + ` (script ${share('ScriptDuration')}, layout ${share('LayoutDuration')}, style ${share('RecalcStyleDuration')})`);
+  };
+  await p.press(M('start_box', 'Button1'));
+  await load('on the request screen');
+  await p.tap(M('duel_box1', 'Button4'));
+  await p.page.waitForFunction(() => document.documentElement.dataset.duelWait);
+  await load('at a click wait');
   await p.settle();
-  for (const [kind, summon] of [['summon', 1], ['sparkle', 0]]) {
-    const done = p.page.evaluate((s) => window.kolmarGameCore.ccall('kolmar_duel_show_animation', null, ['number'], [s], { async: true }), summon);
-    await p.page.waitForTimeout(summon ? 180 : 100);
+  const play = (summon) => p.page.evaluate((s) => window.kolmarGameCore.ccall('kolmar_duel_show_animation', null, ['number'], [s], { async: true }), summon);
+  // Each played through once for its frame times, then again held halfway
+  // for the screenshot, the page answering meanwhile.
+  for (const summon of [1, 0]) await play(summon);
+  const stats = await p.page.evaluate(() => window.kolmarAnimations);
+  for (const [kind, summon, hold] of [['summon', 1, 20], ['sparkle', 0, 8]]) {
+    await p.page.evaluate((h) => { window.kolmarAnimationHold = h; }, hold);
+    const done = play(summon);
+    await p.page.waitForFunction(() => document.documentElement.dataset.animationHeld);
     await p.shot(`duel-${kind}`);
-    // The page answers meanwhile.
     const t0 = Date.now();
     await p.page.evaluate(() => document.getElementById('Form2.moji_l').textContent);
     report.push(`${kind}: the page answered in ${Date.now() - t0} ms mid-play`);
+    await p.page.evaluate(() => { delete window.kolmarAnimationHold; });
     await done;
   }
-  const stats = await p.page.evaluate(() => window.kolmarAnimations);
   for (const s of stats || []) {
     const frame = Math.min(...s.frames);
     const late = s.frames.filter((f) => f > 2 * Math.max(frame, 1000 / 60)).length;

@@ -1,17 +1,22 @@
 // A save as the desktop program writes it, for the page's browser test:
 // written through data/ (BuildMyDat), with what the game must show for it.
 //
-//   kolmar-save-fixture RUNTIME_DIR OUT_FILE   (prints the expectations as JSON)
+//   kolmar-save-fixture RUNTIME_DIR OUT_FILE [--duelist]   (prints the expectations as JSON)
+//
+// --duelist: ten kinds of cards in the deck and no icon, for duels of more
+// than a few turns.
 #include "data/player_data.h"
 #include "data/rank.h"
 #include "replay/json.h"
 
 #include <cstdio>
 #include <fstream>
+#include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: kolmar-save-fixture RUNTIME_DIR OUT_FILE\n");
+    const bool duelist = argc == 4 && std::string(argv[3]) == "--duelist";
+    if (argc != 3 && !duelist) {
+        std::fprintf(stderr, "usage: kolmar-save-fixture RUNTIME_DIR OUT_FILE [--duelist]\n");
         return 2;
     }
     kolmar::GameData g;
@@ -23,7 +28,12 @@ int main(int argc, char** argv) {
     kolmar::tmy& m = g.my;
     kolmar::ResetToInitial(m);
     // A ten-card deck, material for the first recipe, money for the shop.
-    const int deck[] = {0, 0, 1, 1, 2, 2, 3, 4, 71, 72};
+    const int plain[] = {0, 0, 1, 1, 2, 2, 3, 4, 71, 72};
+    const int varied[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const int* deck = duelist ? varied : plain;
+    if (duelist) {
+        for (int c = 0; c < 10; ++c) m.card_count[static_cast<std::size_t>(c)] += 2;
+    }
     m.card_count[71] = 1;
     m.card_count[72] = 1;
     for (int s = 0; s < kolmar::kDeckSlots; ++s) {
@@ -33,7 +43,7 @@ int main(int argc, char** argv) {
     m.card_count[0] += 10;
     m.card_count[5] = 3;
     m.icon_count[43] = 2;
-    m.icon_equip1 = 50;
+    m.icon_equip1 = duelist ? -1 : 50;
     m.money = 300;
     m.wins = 4;
     m.duels = 7;

@@ -305,20 +305,21 @@ window.KolmarDuel = (() => {
   // the click's channel.
   function waitClick(steps, ms) {
     const m = els.get('click_l');
-    let k = 0;
-    const step = () => {
-      const [size, left, top] = steps[k++ % steps.length];
-      m.style.fontSize = size + 'px';
-      // The marker's box is at the window's origin here.
-      m.style.transform = `translate(${left - m.offsetLeft}px, ${top - m.offsetTop}px)`;
-    };
+    // Drawn once at the largest size; each step only moves and scales it,
+    // an animation the compositor runs without the page's main thread.
+    const largest = Math.max(...steps.map((s) => s[0]));
+    m.style.fontSize = largest + 'px';
     m.hidden = false;
-    step();
-    const pulse = setInterval(step, ms);
+    const x0 = m.offsetLeft, y0 = m.offsetTop;
+    const at = ([size, left, top]) => `translate(${left - x0}px, ${top - y0}px) scale(${size / largest})`;
+    const frames = steps.map((s, i) => ({ offset: i / steps.length, transform: at(s), easing: 'steps(1, end)' }));
+    frames.push({ offset: 1, transform: at(steps[0]) });
+    m.style.transform = at(steps[0]);
+    const pulse = m.animate ? m.animate(frames, { duration: steps.length * ms, iterations: Infinity }) : null;
     document.documentElement.dataset.duelWait = 'true';
     return new Promise((resolve) => {
       waiter = (coin) => {
-        clearInterval(pulse);
+        if (pulse) pulse.cancel();
         m.hidden = true;
         delete document.documentElement.dataset.duelWait;
         resolve(coin);
@@ -367,11 +368,24 @@ window.KolmarDuel = (() => {
       const stats = { kind: a.kind, frames: [], steps: a.steps.length, late: 0 };
       let next = 0;
       let drawn = [];
-      const start = performance.now();
+      let start = performance.now();
       let last = start;
+      let heldSince = null;
       const frame = (now) => {
         stats.frames.push(now - last);
         last = now;
+        // Tests hold an animation at a step to look at it (kolmarAnimationHold).
+        const hold = window.kolmarAnimationHold;
+        if (typeof hold === 'number' && next >= hold) {
+          if (heldSince === null) { heldSince = now; document.documentElement.dataset.animationHeld = 'true'; }
+          nextFrame(frame);
+          return;
+        }
+        if (heldSince !== null) {
+          start += now - heldSince;
+          heldSince = null;
+          delete document.documentElement.dataset.animationHeld;
+        }
         const elapsed = now - start;
         let latest = -1;
         while (next < a.steps.length && due[next] <= elapsed) {
