@@ -102,13 +102,7 @@ int main(int argc, char** argv) {
     RecordingSoundService sound;
     SeededRandom random(1);
     RecordingDuelHost host;
-    DuelWindowServices s;
-    s.my = &my;
-    s.cat = &cat;
-    s.sound = &sound;
-    s.random = &random;
-    s.host = &host;
-    DuelWindow window(s);
+    DuelWindow window(DuelWindowServices{.my = &my, .cat = &cat, .sound = &sound, .random = &random, .host = &host});
     JsonWriter j;
     j.beginObject().key("size").beginArray().value(window.width()).value(window.height()).endArray();
     j.key("frameHeight").value(QtDuelView::kFrameHeight).key("font").value(window.font().family().toStdString());

@@ -34,14 +34,14 @@ struct DuelWindowServices {
     SoundService* sound = nullptr;
     RandomSource* random = nullptr;  // the player's own
     DuelHost* host = nullptr;
-    std::filesystem::path root;      // holds cg/
-    std::string chatAddress;         // [chat] url of the settings
+    std::filesystem::path root{};    // holds cg/
+    std::string chatAddress{};       // [chat] url of the settings
     // Null: message boxes over the duel window, or over home while it is hidden.
-    std::function<bool(const std::string&)> yesNo;
-    std::function<void(const std::string&)> notice;
+    std::function<bool(const std::string&)> yesNo{};
+    std::function<void(const std::string&)> notice{};
     QWidget* home = nullptr;  // the main window
     // Null: the desktop's handler for web addresses.
-    std::function<void(const QUrl&)> openUrl;
+    std::function<void(const QUrl&)> openUrl{};
 };
 
 class DuelWindow : public QWidget {
