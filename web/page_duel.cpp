@@ -151,8 +151,9 @@ void PageDuelView::notice(const std::string& text) {
 }
 
 // --- The window -------------------------------------------------------------------------
-PageDuelWindow::PageDuelWindow(GameSession& session, Dialogs& dialogs)
+PageDuelWindow::PageDuelWindow(GameSession& session, Dialogs& dialogs, std::string noChat)
     : session_(session),
+      noChat_(std::move(noChat)),
       view_(session, dialogs),
       duel_(DuelServices{&session.my(), &session.cat(), &session.sound(), &pane_, &view_, &session.random(), &session}) {
     view_.draw = [this] { draw(); };
@@ -203,8 +204,15 @@ std::string PageDuelWindow::press(Control c) {
             return std::string();
         }
     }
+    const std::string chat = session_.settings().value("chat", "url");
+    if (c == Control::Button3 && chat.empty()) {
+        // The page keeps the address itself: it says where to set it there.
+        duel_.sound.PlayWaveCh0("3.wav");
+        view_.notice(noChat_);
+        return std::string();
+    }
     std::string address;
-    if (!buttonPressed(duel_, c, session_.settings().value("chat", "url"), &address)) {
+    if (!buttonPressed(duel_, c, chat, &address)) {
         messageAreaPressed(duel_, pane_, js_coin());
     }
     return address;

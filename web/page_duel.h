@@ -65,7 +65,8 @@ private:
 
 class PageDuelWindow final : public DuelWindowPort {
 public:
-    PageDuelWindow(GameSession& session, Dialogs& dialogs);
+    // noChat: what the chat button says while the page knows no address.
+    PageDuelWindow(GameSession& session, Dialogs& dialogs, std::string noChat);
 
     void prepare(int role) override;
     void begin() override;
@@ -95,6 +96,7 @@ public:
 
 private:
     GameSession& session_;
+    std::string noChat_;
     PageDuelView view_;
     PageMessagePane pane_;
     Duel duel_;

@@ -67,6 +67,9 @@ struct PageTexts {
     const char* imported = "セーブデータを読みこみました。";
     const char* importKept = "今のセーブデータはそのままです。";
     const char* loading = "読みこみ中…";
+    const char* chat = "チャットルームのアドレス";
+    const char* chatAsk = "デュエルに使うチャットルームのアドレス（http:// か https:// で始まるもの）を入れてください。デュエル画面の OPTION の「ＫＯＬＭＡＲチャットを開く」で開きます。";
+    const char* noChat = "チャットページのアドレスが設定されていません。\rこのページの下の「チャットルームのアドレス」で、チャットルームのアドレスを入れて下さい。";
 };
 const PageTexts kPage;
 
@@ -265,7 +268,7 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_layout() {
                                 {"ok", t.ok}, {"yes", t.yes}, {"no", t.no}, {"infoCaption", t.infoCaption},
                                 {"questionCaption", t.questionCaption}, {"judgeLink", t.judgeLink},
                                 {"otherTab", t.otherTab}, {"retry", t.retry}, {"notKept", t.notKept},
-                                {"loading", t.loading}})
+                                {"loading", t.loading}, {"chat", t.chat}, {"chatAsk", t.chatAsk}})
         w.key(k).value(v);
     w.endObject().endObject();
     return result(w.str());
@@ -281,7 +284,7 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_start(double seed) {
     }
     p.random = std::make_unique<SeededRandom>(static_cast<std::uint64_t>(seed));
     p.session = std::make_unique<GameSession>(SessionOptions{GamePaths{"/"}, "", &p.sound, &p.dialogs, p.random.get(), &p.store});
-    p.duel = std::make_unique<PageDuelWindow>(*p.session, p.dialogs);
+    p.duel = std::make_unique<PageDuelWindow>(*p.session, p.dialogs, kPage.noChat);
     p.session->setDuelWindow(p.duel.get());
     p.session->startUp();
     p.session->closeInterruptedDuel();
@@ -376,6 +379,10 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_entered(const char* control) {
     const Control c = controlNamed(control);
     return afterDuelInput(c == Control::Count ? std::string() : page()->duel->entered(c, false));
 }
+
+// The chat room's address the player keeps in the page ([chat] url of the
+// desktop's settings); the duel's OPTION box opens it.
+EMSCRIPTEN_KEEPALIVE void kolmar_set_chat(const char* address) { page()->session->settings().set("chat", "url", address); }
 
 // Tests and tools: the summon (with a summoned being's picture) or the
 // sparkle over the duel window, as a skill plays it.

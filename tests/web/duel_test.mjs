@@ -338,6 +338,25 @@ async function animationsAndLoad(browser) {
   await p.page.waitForFunction(() => document.documentElement.dataset.duelWait);
   await load('at a click wait');
   await p.settle();
+
+  // The OPTION box: the music off and on again, the chat room's page.
+  const music = () => p.page.evaluate(() => !!KolmarSound.debug.music);
+  const caption = await p.page.$eval(F('music_l'), (e) => e.textContent);
+  await p.press(F('music_l'));
+  check(!(await music()) && (await p.page.$eval(F('music_l'), (e) => e.textContent)) !== caption, 'ＢＧＭ off stops the music');
+  await p.press(F('music_l'));
+  check(await p.page.$eval(F('music_l'), (e) => e.textContent) === caption, 'ＢＧＭ on again');
+  const noChat = await p.press(F('Button3'));
+  check(noChat.length === 1 && /チャットルームのアドレス/.test(noChat[0]), 'with no chat address the chat button says where to set it', noChat.join());
+  await p.context.route('https://chat.example/**', (r) => r.fulfill({ contentType: 'text/html', body: 'chat' }));
+  await p.page.click('#chat');
+  await p.page.fill('#chat-address', 'https://chat.example/room');
+  await p.page.click('.dialog button');
+  const [popup] = await Promise.all([p.context.waitForEvent('page'), p.tap(F('Button3'))]);
+  await popup.waitForURL(/chat\.example/, { timeout: 10000 }).catch(() => {});
+  check(popup.url().startsWith('https://chat.example/room'), 'the chat button opens the address set in the page', popup.url());
+  await popup.close();
+  await p.settle();
   const play = (summon) => p.page.evaluate((s) => window.kolmarGameCore.ccall('kolmar_duel_show_animation', null, ['number'], [s], { async: true }), summon);
   // Each played through once for its frame times, then again held halfway
   // for the screenshot, the page answering meanwhile.

@@ -426,11 +426,54 @@ function buildTools() {
   tools.append(file);
   add('import', texts.importSave, () => file.click());
   add('record', texts.record, () => { busy = busy.then(showRecord); });
+  add('chat', texts.chat, () => { busy = busy.then(askChat); });
   const judge = document.createElement('a');
   judge.href = 'index.html';
   judge.id = 'judge';
   judge.textContent = texts.judgeLink;
   tools.append(judge);
+}
+
+// The chat room's address, kept beside the save and handed to the core.
+const CHAT = KEY + 'chat';
+function chatAddress() {
+  try { return localStorage.getItem(CHAT) || ''; } catch (e) { return ''; }
+}
+function askChat() {
+  return new Promise((resolve) => {
+    const shade = document.createElement('div');
+    shade.className = 'shade';
+    const d = document.createElement('div');
+    d.className = 'dialog';
+    d.setAttribute('role', 'dialog');
+    d.setAttribute('aria-label', texts.chat);
+    d.innerHTML = '<h2></h2><div class="text"></div><input type="url" id="chat-address"><div class="buttons"></div>';
+    d.querySelector('h2').textContent = texts.chat;
+    d.querySelector('.text').textContent = texts.chatAsk;
+    const field = d.querySelector('input');
+    field.value = chatAddress();
+    field.style.cssText = 'display:block;width:calc(100% - 32px);margin:0 16px 10px;font:inherit';
+    const row = d.querySelector('.buttons');
+    const done = (keep) => {
+      if (keep) {
+        const v = field.value.trim();
+        try { if (v) localStorage.setItem(CHAT, v); else localStorage.removeItem(CHAT); } catch (e) { /* kept for this visit only */ }
+        core.ccall('kolmar_set_chat', null, ['string'], [v]);
+      }
+      shade.remove();
+      resolve();
+    };
+    for (const [label, keep] of [[texts.ok, true], [texts.close, false]]) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = label;
+      b.addEventListener('click', () => done(keep));
+      row.append(b);
+    }
+    shade.append(d);
+    document.getElementById('boxes').append(shade);
+    field.focus();
+  });
 }
 
 async function showRecord() {
@@ -515,6 +558,7 @@ async function main() {
   holdTheSave(() => {
     const seed = crypto.getRandomValues(new Uint32Array(2));
     call('kolmar_start', ['number'], [seed[0] * 4294967296 + seed[1]]).then(() => {
+      if (chatAddress()) core.ccall('kolmar_set_chat', null, ['string'], [chatAddress()]);
       requestAnimationFrame(() => {
         window.kolmarStartPainted = performance.now();
         document.documentElement.dataset.ready = 'true';
