@@ -22,6 +22,9 @@ window.KolmarDuel = (() => {
   // The flash rectangles belong to the flash alone.
   const FLASHES = new Set(['red_l', 'red_l2']);
   const UNIT_TOPS = [20, 88, 156];
+  // Above whatever else comes into view: the pass and the wait marker.
+  const ON_TOP = new Set(['pass_l', 'pass_b', 'click_l']);
+  let raised = 0;
 
   const place = (el, r) => {
     el.style.left = r[0] + 'px';
@@ -208,8 +211,13 @@ window.KolmarDuel = (() => {
       const el = make(c);
       (els.get(c.parent) || form).append(el);
       if (c.name) els.set(c.name, el);
+      if (ON_TOP.has(c.name)) el.style.zIndex = '100000';
     }
     form.addEventListener('click', (e) => { if (e.target === form) goOn(); });
+    said = document.createElement('div');
+    said.className = 'said';
+    said.setAttribute('aria-live', 'polite');
+    form.append(said);
     canvas = document.createElement('canvas');
     canvas.className = 'ctl animation';
     canvas.hidden = true;
@@ -240,7 +248,12 @@ window.KolmarDuel = (() => {
         if (name === 'Form2') { form.setAttribute('aria-label', v.t); if (s.shown) document.title = v.t || document.title; }
         continue;
       }
-      if (!FLASHES.has(name)) el.hidden = !v.v;
+      if (!FLASHES.has(name)) {
+        // A control that comes into view comes to the top of its box, as
+        // the desktop's does.
+        if (el.hidden && v.v && !ON_TOP.has(name)) el.style.zIndex = String(++raised);
+        el.hidden = !v.v;
+      }
       if (v.at) { el.style.left = v.at[0] + 'px'; el.style.top = v.at[1] + 'px'; }
       if (el.caption) {
         if (el.caption.textContent !== v.t) el.caption.textContent = v.t;
@@ -262,7 +275,7 @@ window.KolmarDuel = (() => {
     for (const [name, x, y, w, h] of s.skills) place(els.get(name), [x, y, w, h]);
     const pics = ['my_cg1', 'my_cg2', 'my_cg3', 'e_cg1', 'e_cg2', 'e_cg3'];
     s.units.forEach((n, i) => { const el = els.get(pics[i]); if (el.getAttribute('aria-label') !== n) el.setAttribute('aria-label', n); });
-    if (!revealing) setMessage(s.message);
+    if (!revealing) { setMessage(s.message); announce(); }
     if (api.fit) api.fit();
   }
 
@@ -271,6 +284,13 @@ window.KolmarDuel = (() => {
     const text = lines(t);
     if (el.textContent !== text) el.textContent = text;
   }
+  // Screen readers are told each message once it stands, not every step of
+  // its reveal.
+  function announce() {
+    const t = els.get('moji_l').textContent;
+    if (said.textContent !== t) said.textContent = t;
+  }
+  let said = null;
 
   function drawPicture(el, src) {
     if (el.dataset.src === src) return;
@@ -294,7 +314,7 @@ window.KolmarDuel = (() => {
       const tick = () => {
         const k = Math.min(steps.length - 1, Math.floor((performance.now() - start) / ms));
         setMessage(steps[k]);
-        if (k === steps.length - 1) { revealing = false; resolve(); return; }
+        if (k === steps.length - 1) { revealing = false; announce(); resolve(); return; }
         nextFrame(tick);
       };
       tick();
