@@ -439,21 +439,43 @@ const CHAT = KEY + 'chat';
 function chatAddress() {
   try { return localStorage.getItem(CHAT) || ''; } catch (e) { return ''; }
 }
+// A box of the page's own: its title, a text, what goes under the text, and
+// a row of buttons (button(label, run) adds one). Returns the box's shade.
+function pageBox(title, text, textId, below) {
+  const shade = document.createElement('div');
+  shade.className = 'shade';
+  const d = document.createElement('div');
+  d.className = 'dialog';
+  d.setAttribute('role', 'dialog');
+  d.setAttribute('aria-label', title);
+  d.innerHTML = '<h2></h2><div class="text"></div><div class="buttons"></div>';
+  d.querySelector('h2').textContent = title;
+  const t = d.querySelector('.text');
+  if (textId) t.id = textId;
+  t.textContent = text.replace(/\r\n?/g, '\n');
+  if (below) t.after(below);
+  const row = d.querySelector('.buttons');
+  shade.button = (label, run) => {
+    const b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = label;
+    b.addEventListener('click', run);
+    row.append(b);
+    return b;
+  };
+  shade.append(d);
+  document.getElementById('boxes').append(shade);
+  return shade;
+}
+
 function askChat() {
   return new Promise((resolve) => {
-    const shade = document.createElement('div');
-    shade.className = 'shade';
-    const d = document.createElement('div');
-    d.className = 'dialog';
-    d.setAttribute('role', 'dialog');
-    d.setAttribute('aria-label', texts.chat);
-    d.innerHTML = '<h2></h2><div class="text"></div><input type="url" id="chat-address"><div class="buttons"></div>';
-    d.querySelector('h2').textContent = texts.chat;
-    d.querySelector('.text').textContent = texts.chatAsk;
-    const field = d.querySelector('input');
+    const field = document.createElement('input');
+    field.type = 'url';
+    field.id = 'chat-address';
     field.value = chatAddress();
     field.style.cssText = 'display:block;width:calc(100% - 32px);margin:0 16px 10px;font:inherit';
-    const row = d.querySelector('.buttons');
+    const shade = pageBox(texts.chat, texts.chatAsk, '', field);
     const done = (keep) => {
       if (keep) {
         const v = field.value.trim();
@@ -463,44 +485,19 @@ function askChat() {
       shade.remove();
       resolve();
     };
-    for (const [label, keep] of [[texts.ok, true], [texts.close, false]]) {
-      const b = document.createElement('button');
-      b.type = 'button';
-      b.textContent = label;
-      b.addEventListener('click', () => done(keep));
-      row.append(b);
-    }
-    shade.append(d);
-    document.getElementById('boxes').append(shade);
+    shade.button(texts.ok, () => done(true));
+    shade.button(texts.close, () => done(false));
     field.focus();
   });
 }
 
 async function showRecord() {
   const text = core.ccall('kolmar_record_text', 'string', [], []);
-  const shade = document.createElement('div');
-  shade.className = 'shade';
-  const d = document.createElement('div');
-  d.className = 'dialog';
-  d.setAttribute('role', 'dialog');
-  d.setAttribute('aria-label', texts.recordTitle);
-  d.innerHTML = '<h2></h2><div class="text" id="record-text"></div><div class="buttons"></div>';
-  d.querySelector('h2').textContent = texts.recordTitle;
-  d.querySelector('.text').textContent = text.replace(/\r\n?/g, '\n');
-  const row = d.querySelector('.buttons');
-  const button = (label, run) => {
-    const b = document.createElement('button');
-    b.type = 'button';
-    b.textContent = label;
-    b.addEventListener('click', run);
-    row.append(b);
-    return b;
-  };
+  const shade = pageBox(texts.recordTitle, text, 'record-text', null);
+  const button = shade.button;
   const copy = button(texts.copy, () => copyText(text.replace(/\r\n?/g, '\n'), copy));
   button(texts.download, () => download('記録.txt', bytesOf('kolmar_record')));
   button(texts.close, () => shade.remove()).id = 'record-close';
-  shade.append(d);
-  document.getElementById('boxes').append(shade);
 }
 
 // --- Size: the desktop's pixels, or the phone's width --------------------------------
