@@ -213,12 +213,19 @@ struct DuelSim::Impl {
           settings(s),
           players(mixSeed(seed, 0)),
           requester(std::make_unique<Program>(c, mixSeed(seed, 1))),
-          acceptor(std::make_unique<Program>(c, mixSeed(seed, 2))) {}
+          acceptor(std::make_unique<Program>(c, mixSeed(seed, 2))),
+          randomSeeds{mixSeed(seed, 1), mixSeed(seed, 2)} {}
 
     const Catalogue& cat;
     SimSettings settings;
     SeededRandom players;  // the two players' hands: what they click and how they copy
     std::unique_ptr<Program> requester, acceptor;
+    std::array<std::uint64_t, 2> randomSeeds;
+    std::array<std::string, 2> startSaves;        // my.dat as each duel began
+    std::vector<std::string> pressed;             // the acting player's presses in this turn
+    std::vector<std::vector<std::string>> presses;  // per battle phase
+    std::vector<std::string> shownNumbers;          // per battle phase, as the acting window showed it
+    std::vector<std::array<std::array<tchar, 6>, 2>> unitsAfter;  // per battle phase
     Hasher hash;
     std::array<std::vector<Entry>, 2> transcripts;
     std::array<std::string, 2> warrior;  // the warrior number each window showed
@@ -255,6 +262,11 @@ struct DuelSim::Impl {
     std::array<int, 2> saves{};
 
     Program& of(int idx) { return idx == 0 ? *requester : *acceptor; }
+    static std::array<tchar, 6> unitsOfProgram(Program& p) {
+        std::array<tchar, 6> u{};
+        for (int k = 1; k <= 6; ++k) u[static_cast<std::size_t>(k - 1)] = p.duel.unit(k);
+        return u;
+    }
     int pick(int n) { return players.below(n); }
 
     void setUpPlayer(Program& p) {
@@ -434,10 +446,19 @@ struct DuelSim::Impl {
         // window refuses one that may not act), again on an own unit, on an
         // enemy. A refused press changes nothing; the player goes on from
         // whatever the accepted ones chose.
+        pressed.clear();
+        auto actor = [&](int k) {
+            pressed.push_back("my_cg" + std::to_string(k));
+            chooseActingUnit(d, k);
+        };
+        auto target = [&](int k) {
+            pressed.push_back("e_cg" + std::to_string(k - 3));
+            chooseTarget(d, k);
+        };
         if (pick(8) == 0) {
-            chooseActingUnit(d, 1 + pick(3));
-            chooseActingUnit(d, 1 + pick(3));
-            if (pick(2) == 0) chooseTarget(d, 4 + pick(3));
+            actor(1 + pick(3));
+            actor(1 + pick(3));
+            if (pick(2) == 0) target(4 + pick(3));
         }
         bool pass = false;
         if (d.st.phase == phase::kChooseActor) {
@@ -452,7 +473,7 @@ struct DuelSim::Impl {
             pass = actors.empty() || pick(14) == 0;
             if (!pass) {
                 const int a = actors[static_cast<std::size_t>(pick(static_cast<int>(actors.size())))];
-                chooseActingUnit(d, a);
+                actor(a);
                 if (d.st.phase != phase::kChooseTarget)
                     return fail(seed, "the window refused its own unit " + std::to_string(a), "");
             }
@@ -463,7 +484,7 @@ struct DuelSim::Impl {
                 if (d.isAlive(k)) targets.push_back(k);
             }
             if (targets.empty()) return fail(seed, "no living enemy on the acting side's turn", "");
-            chooseTarget(d, targets[static_cast<std::size_t>(pick(static_cast<int>(targets.size())))]);
+            target(targets[static_cast<std::size_t>(pick(static_cast<int>(targets.size())))]);
             if (d.st.phase != phase::kChooseSkill) return fail(seed, "the window refused a living target", "");
         }
         if (!pass) {
@@ -476,11 +497,14 @@ struct DuelSim::Impl {
             if (shown.empty() || pick(40) == 0) {
                 pass = true;
             } else {
-                skillButtonClick(d, shown[static_cast<std::size_t>(pick(static_cast<int>(shown.size())))]);
+                const Control b = shown[static_cast<std::size_t>(pick(static_cast<int>(shown.size())))];
+                pressed.emplace_back(controlName(b));
+                skillButtonClick(d, b);
             }
         }
         if (pass) {
             if (!x.view.isVisible(Control::pass_b)) return fail(seed, "the pass button is not shown", "");
+            pressed.emplace_back("pass_b");
             passTurn(d);
         }
         if (!x.view.isVisible(Control::ba_b) || d.st.phase != phase::kChooseSkill)
@@ -669,6 +693,7 @@ struct DuelSim::Impl {
         Program& b = *acceptor;
         setUpPlayer(a);
         setUpPlayer(b);
+        startSaves = {BuildMyDat(a.my), BuildMyDat(b.my)};
         watch(0);
         watch(1);
 
@@ -731,6 +756,8 @@ struct DuelSim::Impl {
             const std::string typedText = typedForm(shown);
             typed.push_back(typedText);
             senders.push_back(xi);
+            presses.push_back(pressed);
+            shownNumbers.push_back(shown);
 
             if (settings.beforeBattlePhase) settings.beforeBattlePhase(a, b);
             marks = {};
@@ -755,6 +782,7 @@ struct DuelSim::Impl {
             if (y.duel.st.phase == phase::kOpponentTurn && y.duel.st.turn == turnBefore)
                 return fail(seed, "the receiving program refused the number \"" + typedText + "\"", "");
             ++battlePhases;
+            unitsAfter.push_back({unitsOfProgram(a), unitsOfProgram(b)});
             if (marks[0].taken != marks[1].taken)
                 return fail(seed, "only one program reached the upkeep", "");
             if (marks[0].taken) {
@@ -875,6 +903,25 @@ DuelSim::Posts DuelSim::posts() const {
     p.setId = impl_->setIdShown;
     for (std::size_t i = 0; i < impl_->typed.size(); ++i) p.battle.push_back({impl_->senders[i], impl_->typed[i]});
     return p;
+}
+
+DuelSim::PlayedSide DuelSim::side(int role) const {
+    const auto self = static_cast<std::size_t>(partyOfRole(role));
+    PlayedSide out;
+    out.randomSeed = impl_->randomSeeds[self];
+    out.save = impl_->startSaves[self];
+    for (std::size_t i = 0; i < impl_->unitsAfter.size(); ++i) {
+        PlayedSide::Phase ph;
+        ph.own = static_cast<std::size_t>(impl_->senders[i]) == self;
+        if (ph.own) {
+            ph.presses = impl_->presses[i];
+            ph.shown = impl_->shownNumbers[i];
+        }
+        ph.typed = impl_->typed[i];
+        ph.units = impl_->unitsAfter[i][self];
+        out.phases.push_back(std::move(ph));
+    }
+    return out;
 }
 
 const std::vector<RecordingMessagePane::Entry>& DuelSim::transcript(int role) const {

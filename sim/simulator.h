@@ -6,6 +6,7 @@
 #include "data/catalogue.h"
 #include "duel/battle/battle_modes.h"
 #include "duel/battle/message_pane.h"
+#include "duel/battle/units.h"
 #include "replay/program.h"
 
 #include <array>
@@ -75,6 +76,23 @@ public:
         std::vector<std::pair<int, std::string>> battle;  // sender 0 or 1, text
     };
     Posts posts() const;
+    // What one side did and saw, for playing that side elsewhere (a page)
+    // against the other's numbers: its data and random seed as the duel
+    // began, the presses of each of its turns, and its units after every
+    // battle phase.
+    struct PlayedSide {
+        std::uint64_t randomSeed = 0;
+        std::string save;  // my.dat as the duel began
+        struct Phase {
+            bool own = false;                  // this side acted
+            std::vector<std::string> presses;  // own: the controls pressed, in order
+            std::string shown;                 // own: the battle number its window showed
+            std::string typed;                 // the battle number as its receiver typed it
+            std::array<tchar, 6> units{};      // after the battle phase, this side's view
+        };
+        std::vector<Phase> phases;
+    };
+    PlayedSide side(int role) const;
     // Every message of a program (with keepTranscript).
     const std::vector<RecordingMessagePane::Entry>& transcript(int role) const;
 

@@ -275,14 +275,15 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_layout() {
 }
 
 // Start-up: a first visit is given the shipped save (embedded at
-// /share/my.dat), then the session starts as the desktop's does.
-EMSCRIPTEN_KEEPALIVE const char* kolmar_start(double seed) {
+// /share/my.dat), then the session starts as the desktop's does. The seed is
+// decimal text: it is 64 bits, more than a JavaScript number holds.
+EMSCRIPTEN_KEEPALIVE const char* kolmar_start(const char* seed) {
     Page& p = *page();
     if (!p.store.exists(PlayerFile::Save)) {
         FileError err;
         if (auto shipped = readWholeFile("/share/my.dat", &err)) p.store.write(PlayerFile::Save, *shipped, nullptr);
     }
-    p.random = std::make_unique<SeededRandom>(static_cast<std::uint64_t>(seed));
+    p.random = std::make_unique<SeededRandom>(std::strtoull(seed, nullptr, 10));
     p.session = std::make_unique<GameSession>(SessionOptions{GamePaths{"/"}, "", &p.sound, &p.dialogs, p.random.get(), &p.store});
     p.duel = std::make_unique<PageDuelWindow>(*p.session, p.dialogs, kPage.noChat);
     p.session->setDuelWindow(p.duel.get());

@@ -10,9 +10,12 @@
 // page reloaded mid-duel closes the duel at the next visit as the desktop's
 // crash record does. Screenshots at desktop and phone size, the summon and
 // the sparkle mid-play; the main thread's load at a click wait and the
-// animations' frame times are reported.
+// animations' frame times are reported. And a page plays one side of
+// kolmar-sim's duels, started from that side's save and random seed, with
+// the other side's numbers typed in: it must post the simulator's numbers
+// and IDs and hold the simulator's units after every battle phase.
 //
-//   node duel_test.mjs --page DIR --fixture EXE --runtime DIR --replay EXE --out DIR
+//   node duel_test.mjs --page DIR --fixture EXE --runtime DIR --replay EXE --sim EXE --out DIR
 //                      [--chromium EXE] [--seeds N]
 
 import { execFileSync } from 'node:child_process';
@@ -23,9 +26,9 @@ import { chromium } from 'playwright-core';
 
 const args = {};
 for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-for (const need of ['page', 'fixture', 'runtime', 'replay', 'out']) {
+for (const need of ['page', 'fixture', 'runtime', 'replay', 'sim', 'out']) {
   if (!args[need]) {
-    console.error(`usage: node duel_test.mjs --page DIR --fixture EXE --runtime DIR --replay EXE --out DIR (missing --${need})`);
+    console.error(`usage: node duel_test.mjs --page DIR --fixture EXE --runtime DIR --replay EXE --sim EXE --out DIR (missing --${need})`);
     process.exit(2);
   }
 }
@@ -51,22 +54,26 @@ const F = (name) => `[id="Form2.${name}"]`;
 const M = (box, name) => `[id="${box}.${name}"]`;
 
 class Player {
-  constructor(browser, name, viewport, touch) {
+  // save: the my.dat it starts from; seed: its random seed (decimal text).
+  constructor(browser, name, viewport, touch, save = fixture, seed = null) {
     this.browser = browser;
     this.name = name;
     this.viewport = viewport;
     this.touch = touch;
+    this.save = save;
+    this.seed = seed;
   }
   async open() {
     this.context = await this.browser.newContext({ viewport: this.viewport, hasTouch: this.touch, isMobile: this.touch, acceptDownloads: true });
     await this.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    if (this.seed) await this.context.addInitScript((seed) => { window.kolmarSeed = seed; }, this.seed);
     this.page = await this.context.newPage();
     this.page.on('pageerror', (e) => check(false, `${this.name}: no script error`, e.message));
     this.page.on('console', (m) => { if (m.type() === 'error') check(false, `${this.name}: no error in the console`, m.text()); });
     await this.page.goto(url);
     await this.ready();
     // The shipped save has no deck yet: a desktop save with ten cards.
-    await this.page.setInputFiles('#import-file', { name: 'my.dat', mimeType: 'application/octet-stream', buffer: fixture });
+    await this.page.setInputFiles('#import-file', { name: 'my.dat', mimeType: 'application/octet-stream', buffer: this.save });
     await this.page.waitForSelector('.dialog');
     await this.page.click('.dialog button');
     await this.page.waitForLoadState('load');
@@ -288,6 +295,59 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
   return [a, b];
 }
 
+// ---- one side of a kolmar-sim duel, played in a page -----------------------------------------
+const simScript = (seed, role) => JSON.parse(execFileSync(args.sim, ['--page', String(seed), '--role', String(role)], { encoding: 'utf8' }));
+// The first duels from `from` on whose side a program could have started
+// with: a program's start-up cuts the money to 300, which the simulator's
+// made-up players may hold more than.
+function simDuels(from, roles) {
+  const out = [];
+  for (let seed = from; out.length < roles.length; seed += 1) {
+    const role = roles[out.length];
+    const s = simScript(seed, role);
+    if (Number(s.save.split('\r\n')[4]) < 300 && s.phases.length >= 4) out.push([seed, role, s]);
+  }
+  return out;
+}
+
+async function simSide(browser, seed, role, s) {
+  const what = `kolmar-sim ${seed}, role ${role}`;
+  const p = new Player(browser, what, { width: 1024, height: 768 }, false, Buffer.from(s.save, 'latin1'), s.randomSeed);
+  await p.open();
+  await p.fast();
+  await p.press(M('start_box', role === 3 ? 'Button1' : 'Button2'));
+  await p.press(M('duel_box1', 'Button4'));
+  check(await p.copy('num_copy_b') === s.warrior, `${what}: the page draws the simulator's party`, s.warrior);
+  await p.paste('num1', s.opponentWarrior);
+  await p.press(F('Button1'));
+  check(await p.copy('kensyou_copy_b') === s.id, `${what}: the page shows the simulator's verification ID`, s.id);
+  await p.paste('kensyou_l2', s.opponentId);
+  await p.press(F('input_b'));
+  let at = -1;
+  for (const [i, ph] of s.phases.entries()) {
+    if (ph.own) {
+      for (const c of ph.presses) await p.press(F(c));
+      const posted = await p.copy('bn_copy_b');
+      if (posted !== ph.shown) { at = i; check(false, `${what}: the page posts the simulator's battle number`, `${i}: ${posted} <> ${ph.shown}`); break; }
+      await p.press(F('ba_b'));
+    } else {
+      await p.paste('battle_num_l', ph.typed);
+      await p.press(F('ba_b'));
+    }
+    const d = await p.duel();
+    const bad = ph.units.findIndex((u, k) => !sameUnit(d.units[k], u));
+    if (bad >= 0) { at = i; check(false, `${what}: the page holds the simulator's units`, `${i}: unit ${bad + 1} ${JSON.stringify(d.units[bad])} <> ${JSON.stringify(ph.units[bad])}`); break; }
+  }
+  if (at < 0) {
+    check(true, `${what}: the page posts the simulator's numbers and holds its units after each of ${s.phases.length} battle phases`);
+    check(await p.value('kensyou_l') === s.setId, `${what}: the page shows the simulator's set ID`, `${await p.value('kensyou_l')} ${s.setId}`);
+    await p.paste('kensyou_l2', s.opponentSetId);
+    await p.press(F('input_b'));
+    check(await p.shown('end_b'), `${what}: the page takes the simulator's set ID`);
+  }
+  await p.close();
+}
+
 // ---- the tab closed mid-duel: the next visit closes the duel ---------------------------------
 async function reloadMidDuel(p, before) {
   const during = await p.saved();
@@ -390,6 +450,7 @@ try {
     for (const p of players) await p.close();
   }
   for (const p of await duel(browser, seeds + 1, false, 2)) await p.close();
+  for (const [seed, role, s] of simDuels(1, [3, 4, 3, 4])) await simSide(browser, seed, role, s);
   await animationsAndLoad(browser);
   const files = (dir) => fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) => (e.isDirectory() ? files(path.join(dir, e.name)) : [path.join(dir, e.name)]));
   const site = files(args.page).reduce((n, f) => n + fs.statSync(f).size, 0);

@@ -4,6 +4,7 @@
 //   kolmar-sim [--seeds N] [--first S] [--jobs J] [--no-log] [--reports K] [--root DIR]
 //   kolmar-sim --seed S          one duel: both transcripts and the chat log
 //   kolmar-sim --chat S [--role 3|4]   the replay input of one side of duel S
+//   kolmar-sim --page S [--role 3|4]   one side of duel S as JSON, to play it in a page
 //   kolmar-sim --room S [--duels N | --turns T] [--cp932]
 //                                the chat room's log of duels S, S+1, ...
 #include "duel/battle/battle_modes.h"
@@ -15,7 +16,9 @@
 #include "duel/setup/start_tables.h"
 #include "data/cp932.h"
 #include "data/program_info.h"
+#include "replay/json.h"
 #include "replay/program.h"
+#include "replay/replay.h"
 #include "sim/room_log.h"
 #include "sim/simulator.h"
 
@@ -46,6 +49,7 @@ struct Options {
     std::filesystem::path root;
     bool single = false;
     bool chat = false;
+    bool page = false;
     std::uint64_t seed = 0;
     int role = kRequesterRole;
     bool room = false;
@@ -58,6 +62,7 @@ void printUsage(std::FILE* to) {
     std::fputs("Usage: kolmar-sim [--seeds N] [--first S] [--jobs J] [--no-log] [--reports K] [--root DIR]\n"
                "  or:  kolmar-sim --seed S [--root DIR]\n"
                "  or:  kolmar-sim --chat S [--role 3|4] [--root DIR]\n"
+               "  or:  kolmar-sim --page S [--role 3|4] [--root DIR]\n"
                "  or:  kolmar-sim --room S [--duels N | --turns T] [--cp932] [--root DIR]\n",
                to);
 }
@@ -78,7 +83,9 @@ void printUsage(std::FILE* to) {
                "  --reports K      print at most K divergences in full (default 3)\n"
                "  --seed S         play duel S alone: both transcripts and the chat log\n"
                "  --chat S         the replay input of one side of duel S (for kolmar-replay)\n"
-               "  --role 3|4       with --chat: the requester's side (3) or the acceptor's (4)\n"
+               "  --page S         one side of duel S as JSON: its save and random seed, what it\n"
+               "                   pressed and was typed, its units after every battle phase\n"
+               "  --role 3|4       with --chat or --page: the requester's side (3) or the acceptor's (4)\n"
                "  --room S         the chat room's log of duels S, S+1, ... (for kolmar-replay\n"
                "                   --chat): --duels N of them, or as many as make --turns T\n"
                "                   battle numbers; --cp932 writes it in CP932\n"
@@ -136,6 +143,9 @@ Options parse(int argc, char** argv) {
         } else if (a == "--chat") {
             o.chat = true;
             o.seed = number(value(), "--chat");
+        } else if (a == "--page") {
+            o.page = true;
+            o.seed = number(value(), "--page");
         } else if (a == "--room") {
             o.room = true;
             o.seed = number(value(), "--room");
@@ -199,11 +209,54 @@ void printTranscript(const char* who, const std::vector<RecordingMessagePane::En
     }
 }
 
+// One side of a duel as JSON, to be played in another program against the
+// other side's numbers: its random seed (as text: it is 64 bits), its save,
+// what it and the other posted, its presses, its units after every battle
+// phase and the set IDs.
+std::string pageScript(const DuelSim& sim, int role) {
+    const DuelSim::PlayedSide side = sim.side(role);
+    const DuelSim::Posts posts = sim.posts();
+    const auto self = static_cast<std::size_t>(partyOfRole(role));
+    using kolmar::replay::JsonWriter;
+    JsonWriter w;
+    w.beginObject();
+    w.key("role").value(role);
+    w.key("randomSeed").value(std::to_string(side.randomSeed));
+    w.key("save").value(side.save);
+    w.key("warrior").value(posts.warrior[self]).key("opponentWarrior").value(posts.warrior[1 - self]);
+    w.key("id").value(posts.verificationId[self]).key("opponentId").value(posts.verificationId[1 - self]);
+    w.key("setId").value(posts.setId[self]).key("opponentSetId").value(posts.setId[1 - self]);
+    w.key("phases").beginArray();
+    for (const DuelSim::PlayedSide::Phase& ph : side.phases) {
+        w.beginObject().key("own").value(ph.own);
+        if (ph.own) {
+            w.key("presses").beginArray();
+            for (const std::string& p : ph.presses) w.value(p);
+            w.endArray().key("shown").value(ph.shown);
+        }
+        w.key("typed").value(ph.typed);
+        w.key("units").beginArray();
+        for (const kolmar::tchar& u : ph.units) {
+            w.beginObject();
+            kolmar::replay::writeUnitFields(w, u);
+            w.endObject();
+        }
+        w.endArray().endObject();
+    }
+    w.endArray().endObject();
+    return w.str() + "\n";
+}
+
 int single(const Options& o, const Catalogue& cat) {
     SimSettings settings;
     settings.keepTranscript = true;
     DuelSim sim(cat, o.seed, settings);
     const bool ok = sim.run();
+    if (o.page) {
+        std::fputs(pageScript(sim, o.role).c_str(), stdout);
+        if (!ok) std::fputs(sim.report().c_str(), stderr);
+        return ok ? 0 : 1;
+    }
     if (o.chat) {
         std::printf("# kolmar-sim seed %llu, the %s's side\n", static_cast<unsigned long long>(o.seed),
                     roleKey(o.role));
@@ -316,7 +369,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (o.room) return room(o, cat);
-    if (o.single || o.chat) return single(o, cat);
+    if (o.single || o.chat || o.page) return single(o, cat);
 
     Totals totals;
     std::mutex lock;

@@ -553,8 +553,10 @@ async function main() {
   });
   buildTools();
   holdTheSave(() => {
-    const seed = crypto.getRandomValues(new Uint32Array(2));
-    call('kolmar_start', ['number'], [seed[0] * 4294967296 + seed[1]]).then(() => {
+    // A test may fix the seed, to play a given side of a given duel.
+    const r = crypto.getRandomValues(new Uint32Array(2));
+    const seed = window.kolmarSeed || String((BigInt(r[0]) << 32n) | BigInt(r[1]));
+    call('kolmar_start', ['string'], [seed]).then(() => {
       if (chatAddress()) core.ccall('kolmar_set_chat', null, ['string'], [chatAddress()]);
       requestAnimationFrame(() => {
         window.kolmarStartPainted = performance.now();
