@@ -454,7 +454,7 @@ try {
   await animationsAndLoad(browser);
   const files = (dir) => fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) => (e.isDirectory() ? files(path.join(dir, e.name)) : [path.join(dir, e.name)]));
   const site = files(args.page).reduce((n, f) => n + fs.statSync(f).size, 0);
-  const duelFiles = ['duel.js', 'duel_layout.js'].reduce((n, f) => n + fs.statSync(path.join(args.page, f)).size, 0);
+  const duelFiles = ['duel.js'].reduce((n, f) => n + fs.statSync(path.join(args.page, f)).size, 0);
   report.push(`the whole site: ${(site / 1e6).toFixed(2)} MB; the duel window's own files: ${(duelFiles / 1e3).toFixed(1)} kB`);
 } catch (e) {
   check(false, 'the test runs to its end', e.stack);

@@ -94,6 +94,13 @@ function call(name, types, args, returns = 'string') {
   busy = run.catch((e) => console.error(e));
   return run;
 }
+// A call that never waits, made at once even while another call waits (an
+// option pressed during the duel's wait): it draws the state it returns.
+function callNow(name, types, args) {
+  const state = JSON.parse(core.ccall(name, 'string', types, args));
+  render(state);
+  return state;
+}
 // For tests and tools: the calls not yet answered.
 window.kolmarPending = () => pending;
 
@@ -549,7 +556,8 @@ async function main() {
   document.body.style.fontFamily = families;
   buildWindow();
   KolmarDuel.build(document.getElementById('stage'), {
-    call, pending: () => pending, copyText, font: fontCss, fit,
+    call, callNow, pending: () => pending, copyText, font: fontCss, fit,
+    table: JSON.parse(core.ccall('kolmar_duel_layout', 'string', ['number'], [0])),
   });
   buildTools();
   holdTheSave(() => {
