@@ -44,7 +44,7 @@ window.KolmarDuel = (() => {
       // A press while a sequence runs would land after it, on a window that
       // has moved on: the desktop's window has it hidden by then too. The
       // options act at once, as on the desktop.
-      if (rows.get(name).actsInWaits) opened(api.callNow('kolmar_duel_press_now', ['string'], [name]));
+      if (rows.get(name).actsInWaits) opened(api.callNow('kolmar_duel_press_now', name));
       return;
     }
     const field = sentWith.get(name);

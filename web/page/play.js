@@ -95,9 +95,16 @@ function call(name, types, args, returns = 'string') {
   return run;
 }
 // A call that never waits, made at once even while another call waits (an
-// option pressed during the duel's wait): it draws the state it returns.
-function callNow(name, types, args) {
-  const state = JSON.parse(core.ccall(name, 'string', types, args));
+// option pressed during the duel's wait), with one text: it draws the state
+// it returns. Not through ccall, which while a call waits would take that
+// call's answer for its own.
+function callNow(name, text) {
+  const size = core.lengthBytesUTF8(text) + 1;
+  const p = core._malloc(size);
+  core.stringToUTF8(text, p, size);
+  const out = core.UTF8ToString(core['_' + name](p));
+  core._free(p);
+  const state = JSON.parse(out);
   render(state);
   return state;
 }
