@@ -16,7 +16,6 @@ using layout::Font;
 using layout::Rect;
 
 constexpr Font kSmall{11};
-constexpr Font kArrowFont{20, true, false};
 constexpr std::uint32_t kRed = 0xFF0000;
 // The player's next step, and the arrow that points at where to take it.
 constexpr std::uint32_t kHintBlue = 0x3070B0;
@@ -56,9 +55,9 @@ Row arrow(Control c, Control parent, Rect r, int px) {
     return a;
 }
 
-Row copyButton(std::string name, Control parent, Rect r, Control field, bool follows, Control id = Control::Count) {
-    Row b = id == Control::Count ? Row{.name = std::move(name), .kind = Kind::CopyButton, .parent = parent, .rect = r}
-                                 : control(id, Kind::CopyButton, parent, r);
+// "コピー" beside a field: copies its whole text. `follows`: shown exactly
+// while the field is (else the logic shows and hides it).
+Row copyButton(Row b, Control field, bool follows) {
     b.kind = Kind::CopyButton;
     b.font = {11, true, false};
     b.text = "コピー";
@@ -156,10 +155,10 @@ void inputBox(std::vector<Row>& rows) {
     b.paper = layout::kWindowPaper;
     rows.push_back(b);
     rows.push_back(hint(Control::hint_l, box, {8, 20, 300, 38}, VAlign::Top));
-    rows.push_back(arrow(Control::hint_l2, box, {308, 40, 22, 34}, kArrowFont.px));
+    rows.push_back(arrow(Control::hint_l2, box, {308, 40, 22, 34}, 20));
 
     field(rows, Control::num_l22, 200, Control::num_l2, {8, 74, 270, 22}, "あなたの戦士No.");
-    rows.push_back(copyButton("num_copy_b", box, {282, 74, 46, 22}, Control::num_l2, true));
+    rows.push_back(copyButton({.name = "num_copy_b", .parent = box, .rect = {282, 74, 46, 22}}, Control::num_l2, true));
 
     rows.push_back(control(Control::number_box, Kind::Box, box, {8, 104, 321, 86}));
     const Control numbers[] = {Control::num1, Control::num2, Control::num3, Control::num4, Control::num5};
@@ -183,7 +182,7 @@ void inputBox(std::vector<Row>& rows) {
     rows.push_back(control(Control::Button1, Kind::Button, Control::number_box, {216, 58, 97, 24}));
 
     field(rows, Control::kensyou_ll, 100, Control::kensyou_l, {8, 210, 170, 22}, "検証ＩＤ");
-    rows.push_back(copyButton("kensyou_copy_b", box, {182, 210, 44, 22}, Control::kensyou_l, true));
+    rows.push_back(copyButton({.name = "kensyou_copy_b", .parent = box, .rect = {182, 210, 44, 22}}, Control::kensyou_l, true));
     rows.push_back(hint(Control::kensyou_lll, box, {230, 196, 100, 36}, VAlign::Middle, kSmall));
     field(rows, Control::aite_l, 100, Control::kensyou_l2, {8, 252, 170, 22}, "相手ＩＤ");
     rows.back().enter = Control::input_b;
@@ -209,7 +208,7 @@ void battleBox(std::vector<Row>& rows) {
     number.numericKeypad = true;
     number.enter = Control::ba_b;
     rows.push_back(number);
-    rows.push_back(copyButton("", box, {121, 194, 42, 17}, Control::battle_num_l, false, Control::bn_copy_b));
+    rows.push_back(copyButton(control(Control::bn_copy_b, Kind::CopyButton, box, {121, 194, 42, 17}), Control::battle_num_l, false));
     rows.push_back(control(Control::ba_b, Kind::Button, box, {6, 240, 157, 28}));
 
     Row select = control(Control::waza_box2, Kind::Box, box, {4, 14, 161, 180});

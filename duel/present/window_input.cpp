@@ -45,10 +45,9 @@ Pressed controlPressed(Duel& d, MessagePane& pane, Control c, const ChatPage& ch
         if (row.unit == 0) break;
         unitPicturePressed(d, row.unit);
         return out;
-    case duel_layout::Kind::Button:
+    case duel_layout::Kind::Button: buttonPressed(d, c, chat, &out.address); return out;
+    // A copy button copies in the window itself.
     case duel_layout::Kind::CopyButton:
-        buttonPressed(d, c, chat, &out.address);
-        return out;
     case duel_layout::Kind::Field:
     case duel_layout::Kind::Number: return out;
     default: break;

@@ -148,7 +148,7 @@ TEST_F(DuelTurns, OneTurnOnEachSideThroughTheWidgets) {
 TEST_F(DuelTurns, TheKeyboardReachesTheUnitsAndChoosesThem) {
     Player& a = *pa;
     DuelWindow& w = *a.window;
-    QApplication::setActiveWindow(&w);
+    w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.setFocus();
     QTest::keyClick(&w, Qt::Key_Tab);
