@@ -38,7 +38,7 @@ struct Pressed {
 // a label, a box, the window itself) is the click that moves the story on.
 Pressed controlPressed(Duel& d, MessagePane& pane, Control c, const ChatPage& chat = {});
 
-// The pieces of it, for the tests.
+// Its pieces.
 // Every press anywhere on the window, before what it presses does anything.
 void windowPressed(Duel& d);
 // A button of the window pressed (its handler runs); false when c is no
