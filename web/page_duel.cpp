@@ -155,7 +155,9 @@ void PageMessagePane::waitClick() {
     if (beforeWait) beforeWait();
     JsonWriter j;
     j.beginArray();
-    for (const MarkerStep& m : kMarkerSteps) j.beginArray().value(m.size).value(m.left).value(m.top).endArray();
+    // Each step from the marker's own place, which each arrangement puts elsewhere.
+    const layout::Rect at = duel_layout::row(Control::click_l).rect;
+    for (const MarkerStep& m : kMarkerSteps) j.beginArray().value(m.size).value(m.left - at.x).value(m.top - at.y).endArray();
     j.endArray();
     js_duel_wait(j.str().c_str(), markerMs_);
     waiting_ = false;
@@ -317,7 +319,10 @@ std::string PageDuelWindow::layoutJson(duel_layout::Arrangement a) {
     const duel_layout::Table& t = duel_layout::table(a);
     JsonWriter j;
     j.beginObject().key("size").beginArray().value(t.client.w).value(t.client.h).endArray();
-    j.key("frameHeight").value(t.frameHeight).key("controls").beginArray();
+    j.key("arrangements").value(duel_layout::kArrangementCount);
+    j.key("tallHeight").value(t.tallHeight).key("upright").value(t.upright);
+    j.key("battleArea").beginArray().value(t.battleArea.x).value(t.battleArea.y).value(t.battleArea.w).value(t.battleArea.h).endArray();
+    j.key("controls").beginArray();
     for (const Row& r : t.rows) writeRow(j, r);
     j.endArray().endObject();
     return j.str();
@@ -326,7 +331,10 @@ std::string PageDuelWindow::layoutJson(duel_layout::Arrangement a) {
 std::string PageDuelWindow::stateJson() {
     if (shown_) refreshStatusDisplay(duel_);
     JsonWriter j;
-    j.beginObject().key("shown").value(shown_).key("height").value(view_.windowHeight());
+    // The logic's window is short or tall (the spectators' lines shown);
+    // each arrangement has its own height for either.
+    const duel_layout::Table& desktop = duel_layout::table();
+    j.beginObject().key("shown").value(shown_).key("tall").value(view_.windowHeight() > desktop.client.h + desktop.frameHeight);
     j.key("waiting").value(pane_.waiting()).key("message").value(pane_.caption());
     j.key("controls").beginObject();
     for (int i = 0; i < kControlCount; ++i) {
@@ -342,9 +350,15 @@ std::string PageDuelWindow::stateJson() {
         if (view_.moved(c)) j.key("at").beginArray().value(s.left).value(s.top).endArray();
         j.endObject();
     }
+    // The skill buttons' places in every arrangement, so that the page may
+    // turn from one to another without asking.
     j.endObject().key("skills").beginArray();
-    for (const ButtonPlace& p : skillButtonPlaces(view_))
-        j.beginArray().value(controlName(p.button)).value(p.x).value(p.y).value(p.w).value(p.h).endArray();
+    for (int a = 0; a < duel_layout::kArrangementCount; ++a) {
+        j.beginArray();
+        for (const ButtonPlace& p : skillButtonPlaces(view_, static_cast<duel_layout::Arrangement>(a)))
+            j.beginArray().value(controlName(p.button)).value(p.x).value(p.y).value(p.w).value(p.h).endArray();
+        j.endArray();
+    }
     j.endArray().endObject();
     return j.str();
 }

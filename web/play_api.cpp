@@ -346,10 +346,12 @@ const char* afterDuelInput(const std::string& address) {
 }
 }  // namespace
 
-// The duel window's table in an arrangement (0: the desktop's).
+// The duel window's table in an arrangement (0: the desktop's, 1: upright);
+// past the last, the desktop's.
 EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_layout(int arrangement) {
-    (void)arrangement;  // the desktop's is the only one yet
-    return result(PageDuelWindow::layoutJson(duel_layout::Arrangement::Desktop));
+    const bool known = arrangement >= 0 && arrangement < duel_layout::kArrangementCount;
+    return result(PageDuelWindow::layoutJson(known ? static_cast<duel_layout::Arrangement>(arrangement)
+                                                   : duel_layout::Arrangement::Desktop));
 }
 
 // A press on a control, with the text of the field its button reads

@@ -5,9 +5,12 @@
 #include "duel/battle/sides.h"
 #include "duel/battle/skill_table.h"
 #include "duel/battle/unit_pictures.h"
+#include "duel/present/battle_frames.h"
 #include "duel/present/window_input.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 
 namespace kolmar::duel_layout {
 namespace {
@@ -328,9 +331,12 @@ void hiddenPictures(std::vector<Row>& rows) {
 }
 
 Table makeDesktop() {
-    // The window of 515 x 431, less its frame.
+    // The window of 515 x 431 (501 with the spectators' lines), less its frame.
     constexpr int kFrameWidth = 6, kFrameHeight = 27;
     Table t{.client = {0, 0, 515 - kFrameWidth, 431 - kFrameHeight}, .frameHeight = kFrameHeight, .rows = {}};
+    t.tallHeight = 501 - kFrameHeight;
+    t.battleArea = {0, 0, BattleFrames::kWidth, BattleFrames::kHeight};
+    t.skills = {.x = 6, .y = 18, .width = 149, .height = 19, .pitch = 20, .gap = 1, .oneColumnUpTo = 8, .columns = 2};
     Row window = control(Control::Form2, Kind::Window, Control::Count, t.client);
     window.paper = layout::kWindowPaper;
     t.rows.push_back(window);
@@ -350,11 +356,153 @@ Table makeDesktop() {
     return t;
 }
 
+// --- A phone held upright ---------------------------------------------------------
+// 356 px wide, so that a phone of 360 shows it at its own size: the sides
+// (176 each, four pixels apart) on top, the messages under them so that the
+// ▽ stays in sight while a battle phase runs, then BATTLE or INPUT in one
+// place, OPTION, and the spectators' lines below. No text under 12 px and
+// no target under 32 px: a finger's size.
+constexpr int kUprightWidth = 356, kUprightText = 12;
+constexpr int kUprightSide = 176, kUprightEnemyLeft = kUprightSide + 4;
+constexpr int kUprightMessageTop = 290, kUprightSlotTop = 400;
+constexpr int kUprightInputHeight = 332, kUprightOptionTop = kUprightSlotTop + kUprightInputHeight + 4;
+constexpr int kUprightHeight = kUprightOptionTop + 84;
+constexpr int kTap = 32;
+
+struct Place {
+    Rect rect;
+    bool wrap = false;  // wraps here though it does not on the desktop
+};
+
+// Every row's place upright, by the row's name.
+std::map<std::string, Place, std::less<>> uprightPlaces(const Table& desktop) {
+    std::map<std::string, Place, std::less<>> at;
+    auto put = [&](Control c, Rect r) { at[std::string(controlName(c))] = {r}; };
+    auto putNamed = [&](std::string_view name, Rect r, bool wrap = false) { at[std::string(name)] = {r, wrap}; };
+
+    put(Control::Form2, {0, 0, kUprightWidth, kUprightHeight});
+    // The side boxes as on the desktop inside; the texts beside the
+    // pictures widen into the room each box gains.
+    put(Control::my_box, {0, 0, kUprightSide, kSideBoxHeight});
+    put(Control::enemy_box, {kUprightEnemyLeft, 0, kUprightSide, kSideBoxHeight});
+    for (const Row& r : desktop.rows) {
+        if (r.parent != Control::my_box && r.parent != Control::enemy_box) continue;
+        Rect p = r.rect;
+        const int right = find(desktop, r.parent)->rect.w - p.x - p.w;  // the desktop's margin on the right
+        if (p.x + p.w > kUnitPictureLeft + kUnitPictureSize + 8) p.w = kUprightSide - p.x - right;
+        at[r.name] = {p};
+    }
+
+    // The messages; the mode and the ▽ where they stand on the desktop's.
+    const Rect message = find(desktop, Control::moji_l)->rect;
+    const int down = kUprightMessageTop - message.y;
+    put(Control::moji_l, {8, kUprightMessageTop, kUprightWidth - 16, message.h});
+    for (Control c : {Control::battle_l, Control::click_l}) {
+        const Rect r = find(desktop, c)->rect;
+        put(c, {r.x + (c == Control::battle_l ? kUprightWidth - 16 - message.w : 0), r.y + down, r.w, r.h});
+    }
+
+    // INPUT: the numbers to copy and to type, each field with its copy
+    // button beside it.
+    put(Control::INPUT_box, {0, kUprightSlotTop, kUprightWidth, kUprightInputHeight});
+    put(Control::hint_l, {8, 16, 306, 44});  // three lines
+    put(Control::hint_l2, {318, 24, 30, 34});
+    put(Control::num_l22, {8, 62, 200, 16});
+    put(Control::num_l2, {8, 78, 256, kTap});
+    putNamed("num_copy_b", {268, 78, 80, kTap});
+    put(Control::number_box, {8, 114, 340, 106});
+    const Control numbers[] = {Control::num1, Control::num2, Control::num3, Control::num4, Control::num5};
+    for (int i = 0; i < 5; ++i) {
+        const int left = 8 + 66 * i;
+        putNamed(std::string(controlName(numbers[i])) + "_caption", {left, 16, 64, 16});
+        put(numbers[i], {left, 32, 60, kTap});
+    }
+    putNamed("number_order", {8, 72, 200, 18});
+    put(Control::Button1, {228, 68, 104, kTap});
+    put(Control::kensyou_ll, {8, 224, 100, 16});
+    put(Control::kensyou_l, {8, 240, 160, kTap});
+    putNamed("kensyou_copy_b", {172, 240, 60, kTap});
+    put(Control::kensyou_lll, {236, 226, 112, 46});
+    put(Control::aite_l, {8, 276, 100, 16});
+    put(Control::kensyou_l2, {8, 292, 160, kTap});
+    put(Control::kensyou_lll2, {172, 278, 112, 46});
+    put(Control::input_b, {288, 292, 60, kTap});
+
+    // BATTLE, in INPUT's place: SELECT over the hints, the number and its
+    // copy button on one line, the button under them; the pass over them.
+    const int battleHeight = 276;
+    put(Control::waza_box, {0, kUprightSlotTop, kUprightWidth, battleHeight});
+    for (Control c : {Control::bn_l, Control::bn_l3}) put(c, {6, 120, 306, 56});
+    for (Control c : {Control::bn_l2, Control::bn_l4}) put(c, {320, 154, 22, 22});
+    put(Control::battle_num_l2, {6, 178, 200, 16});
+    put(Control::battle_num_l, {6, 194, 258, kTap});
+    put(Control::bn_copy_b, {268, 194, 82, kTap});
+    const Rect phase{6, 232, kUprightWidth - 12, 36};
+    put(Control::ba_b, phase);
+    put(Control::waza_box2, {4, 14, kUprightWidth - 8, 160});
+    for (const SkillButton& b : skillButtons()) put(b.button, {});
+    put(Control::pass_l, {phase.x, kUprightSlotTop + 178, phase.w, 48});
+    put(Control::pass_b, {phase.x, kUprightSlotTop + phase.y, phase.w, phase.h});
+
+    // NEW CARD over the two sides.
+    put(Control::end_box, {60, 60, 236, 186});
+    put(Control::end_cg, {10, 22, 64, 64});
+    put(Control::end_l, {82, 22, 146, 48});
+    put(Control::new_l, {82, 70, 146, 16});
+    put(Control::end_l2, {10, 92, 218, 48});
+    put(Control::end_b, {146, 146, 80, kTap});
+
+    // OPTION: the turn and the piece on one line, the three buttons on the next.
+    put(Control::GroupBox1, {0, kUprightOptionTop, kUprightWidth, 80});
+    put(Control::turn_l, {8, 18, 164, 16});
+    put(Control::music_l2, {180, 18, 168, 16});
+    put(Control::music_l, {8, 40, 80, kTap});
+    put(Control::Button2, {92, 40, 80, kTap});
+    put(Control::Button3, {176, 40, 172, kTap});
+    for (Control c : {Control::Button4, Control::Button5}) put(c, {0, 0, 75, kTap});
+
+    // The spectators' lines under the window's short height.
+    const Control fields[] = {Control::jyoukyou1, Control::jyoukyou2};
+    for (int i = 0; i < 2; ++i) {
+        const int top = kUprightHeight + 4 + 36 * i;
+        putNamed(std::string(controlName(fields[i])) + "_caption", {8, top, 44, kTap});
+        put(fields[i], {52, top, kUprightWidth - 60, kTap});
+    }
+    putNamed("jyoukyou_hint", {8, kUprightHeight + 76, kUprightWidth - 16, 32}, true);
+
+    for (const Row& r : desktop.rows) {
+        if (!r.picture.empty()) put(r.id, {0, 0, 64, 64});
+    }
+    return at;
+}
+
+Table makeUpright(const Table& desktop) {
+    Table t{.client = {0, 0, kUprightWidth, kUprightHeight}, .frameHeight = 0, .rows = desktop.rows};
+    t.tallHeight = kUprightHeight + 112;
+    t.battleArea = {0, 0, kUprightWidth, kSideBoxHeight};
+    t.skills = {.x = 6, .y = 18, .width = kUprightWidth - 20, .height = kTap, .pitch = kTap + 2, .gap = 4,
+                .oneColumnUpTo = 0, .columns = 3};
+    t.upright = true;
+    const auto places = uprightPlaces(desktop);
+    for (Row& r : t.rows) {
+        const auto p = places.find(r.name);
+        if (p == places.end()) {
+            t.unplaced.push_back(r.name);
+            continue;
+        }
+        r.rect = p->second.rect;
+        r.wrap = r.wrap || p->second.wrap;
+        r.font.px = std::max(r.font.px, kUprightText);
+    }
+    return t;
+}
+
 }  // namespace
 
-const Table& table(Arrangement) {
+const Table& table(Arrangement a) {
     static const Table desktop = makeDesktop();
-    return desktop;
+    static const Table upright = makeUpright(desktop);
+    return a == Arrangement::Upright ? upright : desktop;
 }
 
 const Row* find(const Table& t, Control c) {

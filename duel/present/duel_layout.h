@@ -79,16 +79,38 @@ struct Row {
     std::string picture{};            // a fixed picture ("cg/pic1.bmp")
 };
 
+// Where the shown skill buttons stand in SELECT, in the order of the skill
+// table: up to `oneColumnUpTo` in one column, more in `columns`.
+struct SkillGrid {
+    int x = 0, y = 0, width = 0;    // the first row's left, top and the rows' width
+    int height = 0, pitch = 0;      // a button's height; from one row's top to the next
+    int gap = 0;                    // between two columns
+    int oneColumnUpTo = 0;
+    int columns = 1;
+};
+
 struct Table {
     layout::Rect client{};  // the window's inside
     int frameHeight = 0;    // what the title bar and the frame add to its outer height
     std::vector<Row> rows;
+    int tallHeight = 0;     // the inside's height while the spectators' lines show
+    layout::Rect battleArea{};  // where the summon and the sparkle are drawn (BattleFrames' area, scaled)
+    SkillGrid skills{};
+    bool upright = false;   // for a screen taller than wide: fitted to its width, scrolled down
+    // Rows of the desktop's this arrangement has no place for; a test holds
+    // it empty, so a row added to the desktop's table cannot be forgotten.
+    std::vector<std::string> unplaced{};
 };
 
 // The ways the controls can be arranged: the desktop's is the window as it
-// was designed. Another arrangement (a phone held upright, say) is the same
-// controls with other boxes and places; every row keeps its name and kind.
-enum class Arrangement { Desktop };
+// was designed. Upright is the same controls for a phone held upright: the
+// two sides at full size side by side, the messages under them, then BATTLE
+// (or INPUT over it) and OPTION, every text and every target large enough
+// for a finger. Every row keeps its name, kind, box and flags; only places
+// and sizes differ, and the side boxes keep their insides (the logic moves
+// the markers and the flash by them).
+enum class Arrangement { Desktop, Upright };
+inline constexpr int kArrangementCount = 2;
 
 const Table& table(Arrangement a = Arrangement::Desktop);
 const Row* find(const Table& t, Control c);

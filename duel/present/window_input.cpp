@@ -132,18 +132,19 @@ Control enterPresses(const DuelView& v, Control field, bool fieldReadOnly) {
     return button;
 }
 
-std::vector<ButtonPlace> skillButtonPlaces(const DuelView& v) {
+std::vector<ButtonPlace> skillButtonPlaces(const DuelView& v, duel_layout::Arrangement a) {
     std::vector<Control> shown;
     for (const SkillButton& b : skillButtons()) {
         if (v.isVisible(b.button)) shown.push_back(b.button);
     }
-    const bool twoColumns = shown.size() > 8;
-    const int width = twoColumns ? 74 : 149;
+    const duel_layout::SkillGrid& g = duel_layout::table(a).skills;
+    const int columns = static_cast<int>(shown.size()) > g.oneColumnUpTo ? g.columns : 1;
+    const int width = (g.width - (columns - 1) * g.gap) / columns;
     std::vector<ButtonPlace> out;
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        const int row = static_cast<int>(twoColumns ? i / 2 : i);
-        const int col = static_cast<int>(twoColumns ? i % 2 : 0);
-        out.push_back({shown[i], 6 + col * (width + 1), 18 + row * 20, width, 19});
+        const int row = static_cast<int>(i) / columns;
+        const int col = static_cast<int>(i) % columns;
+        out.push_back({shown[i], g.x + col * (width + g.gap), g.y + row * g.pitch, width, g.height});
     }
     return out;
 }

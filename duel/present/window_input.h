@@ -4,6 +4,7 @@
 // both programs take the same input the same way.
 #include "duel/battle/controls.h"
 #include "duel/battle/units.h"
+#include "duel/present/duel_layout.h"
 
 #include <cstdint>
 
@@ -69,13 +70,14 @@ bool pasteWarriorNumber(Duel& d, const std::string& text);
 // the field takes input now; Control::Count for none.
 Control enterPresses(const DuelView& v, Control field, bool fieldReadOnly);
 
-// Where each shown skill button stands in waza_box2: one column, or two
-// when more than eight are shown.
+// Where each shown skill button stands in waza_box2, by the arrangement's
+// grid (the desktop's: one column, or two when more than eight are shown).
 struct ButtonPlace {
     Control button;
     int x, y, w, h;
 };
-std::vector<ButtonPlace> skillButtonPlaces(const DuelView& v);
+std::vector<ButtonPlace> skillButtonPlaces(const DuelView& v,
+                                           duel_layout::Arrangement a = duel_layout::Arrangement::Desktop);
 
 // The flash over a unit's picture: this many times shown then hidden, each
 // for the milliseconds given.

@@ -8,8 +8,12 @@
 // the duel. The numbers of each duel, fed to kolmar-replay for either role,
 // must give that page's units after every battle number and its set ID. A
 // page reloaded mid-duel closes the duel at the next visit as the desktop's
-// crash record does. Screenshots at desktop and phone size, the summon and
-// the sparkle mid-play; the main thread's load at a click wait and the
+// crash record does. Every moment of a duel, on both sides, at four screen
+// sizes (a phone upright and sideways, a tablet, a desktop browser): the
+// window fits, centred, at a whole scale where it is larger, with no
+// sideways scroll; upright no text under 12 px and no target under 32 px,
+// the ▽ in sight while a battle phase runs, a box over the window;
+// screenshots of each in OUT/sizes/. The summon and the sparkle mid-play; the main thread's load at a click wait and the
 // animations' frame times are reported. And a page plays one side of
 // kolmar-sim's duels, started from that side's save and random seed, with
 // the other side's numbers typed in: it must post the simulator's numbers
@@ -49,6 +53,84 @@ const fixtureFile = path.join(args.out, 'desktop-my.dat');
 execFileSync(args.fixture, [args.runtime, fixtureFile, '--duelist']);
 const fixture = fs.readFileSync(fixtureFile);
 
+// ---- the screens a duel is looked at on --------------------------------------------------
+const SIZES = [
+  { name: 'phone', width: 390, height: 844, upright: true },
+  { name: 'sideways', width: 844, height: 390 },
+  { name: 'tablet', width: 768, height: 1024 },
+  { name: 'desktop', width: 1280, height: 900 },
+];
+fs.mkdirSync(path.join(args.out, 'sizes'), { recursive: true });
+const sizeFigures = new Map();  // size -> { smallest text, smallest target, scale }
+
+// What a player sees of the window shown: where it stands, its scale, the
+// smallest text and target in sight, the ▽ and an open box.
+function measure() {
+  const win = document.querySelector('#form1:not([hidden]), #form2:not([hidden])');
+  const r = win.getBoundingClientRect();
+  // Centred with the tools when they stand beside it.
+  const tools = document.getElementById('tools').getBoundingClientRect();
+  const beside = tools.left >= r.right;
+  const out = {
+    window: win.id, arrangement: win.dataset.arrangement || '', scale: r.width / win.offsetWidth,
+    left: r.left + scrollX, right: innerWidth - ((beside ? tools.right : r.right) + scrollX),
+    top: r.top + scrollY, bottom: r.bottom + scrollY,
+    width: innerWidth, height: innerHeight, scrollWidth: document.documentElement.scrollWidth,
+    text: 99, textAt: '', target: 99, targetAt: '',
+  };
+  const visible = (e) => e.offsetParent !== null && !e.closest('[hidden]') && getComputedStyle(e).visibility !== 'hidden';
+  for (const e of win.querySelectorAll('.ctl, .box > .caption')) {
+    if (!visible(e) || !e.getBoundingClientRect().width) continue;
+    const k = out.scale;
+    const own = [...e.childNodes].some((n) => n.nodeType === 3 && n.textContent.trim()) || (e.tagName === 'INPUT' && e.value);
+    if (own) {
+      const px = parseFloat(getComputedStyle(e).fontSize) * k;
+      if (px < out.text) { out.text = px; out.textAt = e.id || e.parentElement.id; }
+    }
+    const target = e.tagName === 'BUTTON' || e.tagName === 'INPUT' || e.getAttribute('role') === 'button';
+    if (target) {
+      const b = e.getBoundingClientRect();
+      if (Math.min(b.width, b.height) < out.target) { out.target = Math.min(b.width, b.height); out.targetAt = e.id; }
+    }
+  }
+  const m = document.getElementById('Form2.click_l');
+  if (m && !m.hidden && document.documentElement.dataset.duelWait) {
+    const b = m.getBoundingClientRect();
+    out.marker = [b.top, b.bottom];
+  }
+  const d = document.querySelector('#boxes .shade:last-child .dialog');
+  if (d) {
+    const b = d.getBoundingClientRect();
+    const seen = [Math.max(0, r.left), Math.min(innerWidth, r.right), Math.max(0, r.top), Math.min(innerHeight, r.bottom)];
+    out.box = { dx: (b.left + b.right) / 2 - (seen[0] + seen[1]) / 2, dy: (b.top + b.bottom) / 2 - (seen[2] + seen[3]) / 2,
+      inside: b.left >= 0 && b.right <= innerWidth && b.top >= 0 && b.bottom <= innerHeight };
+  }
+  return out;
+}
+
+// The rules a size holds to, checked on the measure of one moment.
+function fitsTheScreen(size, m) {
+  const bad = [];
+  if (m.scrollWidth > m.width) bad.push(`sideways scroll (${m.scrollWidth} > ${m.width})`);
+  if (m.left < -0.5 || m.right < -0.5) bad.push(`the window leaves the screen (${m.left.toFixed(1)} / ${m.right.toFixed(1)})`);
+  if (Math.abs(m.left - m.right) > 1.5) bad.push(`not centred (${m.left.toFixed(1)} / ${m.right.toFixed(1)})`);
+  if (m.scale > 1.001 && Math.abs(m.scale - Math.round(m.scale)) > 0.001) bad.push(`scaled by ${m.scale}, not a whole factor`);
+  if (m.arrangement !== 'upright' && (m.top < -0.5 || m.bottom > m.height + 0.5)) bad.push(`taller than the screen (${m.top}..${m.bottom})`);
+  if (m.arrangement !== 'upright' && m.scale < 0.999) {
+    // Shrunk only where a whole window does not fit.
+    const w = (m.width - m.left - m.right) / m.scale;  // with the tools beside it
+    if (w <= m.width - 16 && (m.bottom - m.top) / m.scale <= m.height - 16) bad.push(`shrunk to ${m.scale} though it fits`);
+  }
+  if (size.upright && m.window === 'form2') {
+    if (m.arrangement !== 'upright') bad.push(`the duel window is not upright (${m.arrangement})`);
+    if (m.text < 11.99) bad.push(`text of ${m.text.toFixed(1)} px (${m.textAt})`);
+    if (m.target < 31.99) bad.push(`a target of ${m.target.toFixed(1)} px (${m.targetAt})`);
+  }
+  if (m.marker && (m.marker[0] < 0 || m.marker[1] > m.height)) bad.push(`the ▽ out of sight (${m.marker.map((x) => x.toFixed(0))})`);
+  if (m.box && (!m.box.inside || Math.abs(m.box.dx) > 2 || Math.abs(m.box.dy) > 2)) bad.push(`the box is not over the window ${JSON.stringify(m.box)}`);
+  return bad.join('; ');
+}
+
 // ---- one player: a page in a context of its own --------------------------------------
 const F = (name) => `[id="Form2.${name}"]`;
 const M = (box, name) => `[id="${box}.${name}"]`;
@@ -62,6 +144,7 @@ class Player {
     this.touch = touch;
     this.save = save;
     this.seed = seed;
+    this.looked = new Set();  // the moments seen at every size
   }
   async open() {
     this.context = await this.browser.newContext({ viewport: this.viewport, hasTouch: this.touch, isMobile: this.touch, acceptDownloads: true });
@@ -92,7 +175,10 @@ class Player {
   }
   // Until the core is idle: every click wait goes on (a click, a tap, Enter
   // or Space in turn), every box is answered with its first button.
-  async settle(answer = null) {
+  // at.wait, at.box: run at the first click wait, the first box (once
+  // each), before it goes on.
+  async settle(answer = null, at = {}) {
+    const once = (k) => { const f = at[k]; at = { ...at, [k]: null }; return f; };
     const page = this.page;
     const told = [];
     for (let n = 0; ; n += 1) {
@@ -100,6 +186,8 @@ class Player {
         || window.kolmarPending() === 0, null, { timeout: 60000 });
       const dialog = await page.$('.shade:last-child .dialog .text');
       if (dialog) {
+        const f = once('box');
+        if (f) await f();
         told.push(await dialog.textContent());
         if (process.env.KOLMAR_TEST_VERBOSE) console.log(`        ${this.name} is told: ${told[told.length - 1]} (${await page.$$eval('.shade', (s) => s.length)} boxes)`);
         const b = answer ? `.shade:last-child .dialog button:text-is("${answer}")` : '.shade:last-child .dialog button';
@@ -110,6 +198,8 @@ class Player {
         continue;
       }
       if (await page.evaluate(() => document.documentElement.dataset.duelWait)) {
+        const f = once('wait');
+        if (f) await f();
         const how = n % 3;
         if (how === 0) await this.tap(F('moji_l'));
         else if (how === 1) await page.keyboard.press('Space');
@@ -119,9 +209,9 @@ class Player {
       if (await page.evaluate(() => window.kolmarPending() === 0 && !document.documentElement.dataset.duelWait)) return told;
     }
   }
-  async press(selector, answer) {
+  async press(selector, answer, at = {}) {
     await this.tap(selector);
-    return this.settle(answer);
+    return this.settle(answer, at);
   }
   // The keyboard alone: the focus put on a unit's picture, moved by the
   // arrows, and `key` (Enter or Space) on the picture it reached.
@@ -156,6 +246,25 @@ class Player {
   async shot(name) {
     await this.page.screenshot({ path: path.join(args.out, `${name}.png`), fullPage: true });
   }
+  // This moment at every size (once per player): checked and photographed,
+  // then the player's own size again.
+  async sizes(moment) {
+    if (!this.sizesShown || this.looked.has(moment)) return;
+    this.looked.add(moment);
+    for (const size of SIZES) {
+      await this.page.setViewportSize({ width: size.width, height: size.height });
+      await this.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+      const m = await this.page.evaluate(measure);
+      check(fitsTheScreen(size, m) === '', `${this.name}, ${moment} at ${size.width}×${size.height}: the window fits the screen`, fitsTheScreen(size, m));
+      const f = sizeFigures.get(size.name) || { text: 99, target: 99, scales: new Set() };
+      if (m.window === 'form2') { f.text = Math.min(f.text, m.text); f.target = Math.min(f.target, m.target); }
+      f.scales.add(`${m.window === 'form2' ? 'duel' : 'main'} ${m.arrangement || ''} ${Number(m.scale.toFixed(3))}`.replace('  ', ' '));
+      sizeFigures.set(size.name, f);
+      const who = this.name.replace(/^seed \d+ /, '').replace(/\W+/g, '-');
+      await this.page.screenshot({ path: path.join(args.out, 'sizes', `${moment}-${size.name}-${who}.png`), fullPage: true });
+    }
+    await this.page.setViewportSize(this.viewport);
+  }
   async close() { await this.context.close(); }
 }
 
@@ -187,14 +296,19 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
   await b.open();
   const before = { a: await a.saved(), b: await b.saved() };
   for (const p of [a, b]) await p.fast();
+  a.sizesShown = b.sizesShown = !!shots;
+  const both = async (moment) => { for (const p of [a, b]) await p.sizes(moment); };
 
   // The requests and the party draw.
+  await both('start');
   await a.press(M('start_box', 'Button1'));
   await b.press(M('start_box', 'Button2'));
+  await both('request');
   for (const p of [a, b]) {
     await p.press(M('duel_box1', 'Button4'));
     check(await p.shown('number_box'), `${p.name}: スタート opens the duel window at the number entry`);
   }
+  await both('numbers');
   // Warrior numbers, pasted whole into the first field; the IDs likewise.
   const warrior = { a: await a.copy('num_copy_b'), b: await b.copy('num_copy_b') };
   check(/^戦士No\./.test(warrior.a), `seed ${seed}: the copy button copies the warrior number`, warrior.a);
@@ -203,11 +317,13 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
   const fields = await b.page.evaluate(() => ['num1', 'num2', 'num3', 'num4', 'num5'].map((n) => document.getElementById('Form2.' + n).value).join(' / '));
   check(`戦士No. ${fields}` === warrior.a, `seed ${seed}: a pasted 「戦士No. …」 fills the five fields`, fields);
   for (const p of [a, b]) await p.press(F('Button1'));
+  await both('ids');
   const id = { a: await a.copy('kensyou_copy_b'), b: await b.copy('kensyou_copy_b') };
   await a.paste('kensyou_l2', id.b);
   await b.paste('kensyou_l2', id.a.slice(id.a.indexOf('：') + 1));
   for (const p of [a, b]) await p.press(F('input_b'));
   if (shots) { await a.shot('duel-desktop'); await b.shot('duel-phone'); }
+  await both('turn');
   if (seed === 1) {
     // What a keyboard and a screen reader find: the pictures in the Tab
     // order as named buttons; the number fields bring up a phone's digits.
@@ -253,6 +369,7 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
         else await x.press(F(`my_cg${k + 1}`));
         if ((await x.duel()).phase === 2) break;
       }
+      if ((await x.duel()).phase === 2) await x.sizes('target');
       if ((await x.duel()).phase !== 2) pass = true;
     }
     if (!pass) {
@@ -262,17 +379,26 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
         if ((await x.duel()).phase === 3) break;
       }
       const buttons = await x.page.$$eval('[id="Form2.waza_box2"] button', (bs) => bs.filter((e) => !e.hidden && e.offsetParent).map((e) => e.dataset.name));
+      if (buttons.length && (await x.duel()).phase === 3) await x.sizes('skills');
       if (buttons.length && (await x.duel()).phase === 3) await x.press(F(buttons[pick(buttons.length)])); else pass = true;
     }
     if (pass) await x.press(F('pass_b'));
+    await x.sizes('posted');
+    if (shots && phases === 1) {
+      // The spectators' lines: the window grows, and shrinks again.
+      await x.press(F('Button2'));
+      await x.sizes('spectators');
+      await x.press(F('Button2'));
+    }
     const posted = await x.copy('bn_copy_b');
     if (!check(/^ターン\d+／ＢＮ：\d{5}$/.test(posted), `seed ${seed}: the battle number is copied`, posted)) break;
-    await x.press(F('ba_b'));
+    await x.press(F('ba_b'), null, { wait: () => x.sizes('phase') });
+    await y.sizes('waiting');
     if (!refusedOnce) {
       // The number field refuses what is no battle number, and says why.
       refusedOnce = true;
       await y.paste('battle_num_l', 'ターン');
-      const told = await y.press(F('ba_b'));
+      const told = await y.press(F('ba_b'), null, { box: () => y.sizes('box') });
       check(told.length > 0 || (await y.duel()).phase === 4, `seed ${seed}: a wrong battle number is refused`, told.join());
     }
     const typed = phases % 2 ? posted : posted.slice(-5);
@@ -280,9 +406,9 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
     // The field's text goes with the button or with Enter, as the desktop reads it.
     if (phases % 3 === 2) {
       await y.page.keyboard.press('Enter');
-      await y.settle();
+      await y.settle(null, { wait: () => y.sizes('phase') });
     } else {
-      await y.press(F('ba_b'));
+      await y.press(F('ba_b'), null, { wait: () => y.sizes('phase') });
     }
     numbers.push(posted);
     phases += 1;
@@ -301,6 +427,7 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
   for (const p of [a, b]) {
     await p.press(F('input_b'));
     check(await p.shown('end_b'), `${p.name}: the set ID is taken and the final box shows`);
+    await p.sizes('final');
     if (shots && p === a) await a.shot('duel-final-desktop');
     await p.press(F('end_b'));
     check(!(await p.page.$eval('#form2', (e) => !e.hidden)), `${p.name}: OK closes the duel window`);

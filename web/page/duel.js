@@ -2,16 +2,20 @@
 // core hands it over, drawn from the state the core sends, every press,
 // key and paste forwarded by the control's name. The duel's waits (a
 // message written out, a click awaited, a flash, an animation) are promises
-// the core awaits. No rule, no text and no place is here.
+// the core awaits. The core hands over every arrangement of the window (the
+// desktop's, a phone held upright): the page shows the one it is told to.
+// No rule, no text and no place is here.
 'use strict';
 
 window.KolmarDuel = (() => {
-  let L = null;                // the table: { size, frameHeight, controls }
+  let tables = [];             // every arrangement's table: { size, tallHeight, upright, battleArea, controls }
+  let L = null;                // the one shown
+  let arrangement = -1;
   const els = new Map();       // control name -> element
   const rows = new Map();      // control name -> its row of the table
   const sentWith = new Map();  // button name -> the field whose text its press carries
   let form = null;
-  let api = null;              // { call, callNow, pending, copyText, font, fit, table }
+  let api = null;              // { call, callNow, pending, copyText, font, fit, scale, tables }
   let state = null;
   let waiter = null;           // ends the click wait
   let revealing = false;
@@ -74,7 +78,7 @@ window.KolmarDuel = (() => {
   function label(c) {
     const el = document.createElement('div');
     const [h, v] = c.align.split(' ');
-    el.className = `label ${c.wrap ? '' : 'nowrap'} h-${h} v-${v}`;
+    el.className = `label h-${h} v-${v}`;
     el.textContent = lines(c.text);
     return el;
   }
@@ -214,13 +218,12 @@ window.KolmarDuel = (() => {
 
   function build(stage, a) {
     api = a;
-    L = api.table;
+    tables = api.tables;
+    L = tables[0];
     form = document.createElement('div');
     form.id = 'form2';
     form.setAttribute('role', 'application');
     form.hidden = true;
-    form.style.width = L.size[0] + 'px';
-    form.style.height = L.size[1] + 'px';
     for (const c of L.controls) {
       rows.set(c.name, c);
       if (c.kind === 'window') {
@@ -244,6 +247,7 @@ window.KolmarDuel = (() => {
     canvas.hidden = true;
     form.append(canvas);
     stage.insertBefore(form, stage.firstChild);
+    arrange(0);
     // Enter or Space goes on at a click wait (not in a field or on a button).
     document.addEventListener('keydown', (e) => {
       if (!waiter || (e.key !== 'Enter' && e.key !== ' ')) return;
@@ -255,6 +259,36 @@ window.KolmarDuel = (() => {
     });
   }
 
+  // --- The arrangement ------------------------------------------------------------------
+  // Every control to its place, size and font in arrangement n (the same
+  // controls in the same boxes in each); then what the state moved.
+  function arrange(n) {
+    if (n === arrangement || !tables[n]) return;
+    arrangement = n;
+    L = tables[n];
+    for (const c of L.controls) {
+      const el = els.get(c.name);
+      if (el === form) {
+        form.style.width = L.size[0] + 'px';
+        form.style.font = api.font(c.font);
+        continue;
+      }
+      place(el, c.rect);
+      el.style.font = api.font(c.font);
+      if (c.kind === 'label' || c.kind === 'message') el.classList.toggle('nowrap', !c.wrap);
+    }
+    form.dataset.arrangement = L.upright ? 'upright' : 'desktop';
+    if (state) placeFromState(state);
+  }
+  function placeFromState(s) {
+    form.style.height = (s.tall ? L.tallHeight : L.size[1]) + 'px';
+    for (const [name, v] of Object.entries(s.controls)) {
+      if (v.at) { const el = els.get(name); el.style.left = v.at[0] + 'px'; el.style.top = v.at[1] + 'px'; }
+    }
+    for (const [name, x, y, w, h] of s.skills[arrangement]) place(els.get(name), [x, y, w, h]);
+    if (!canvas.hidden) place(canvas, L.battleArea);
+  }
+
   // --- Drawing the state ------------------------------------------------------------------
   function draw(s) {
     state = s;
@@ -262,7 +296,6 @@ window.KolmarDuel = (() => {
     // The main window goes while the duel's window shows (the core says so
     // again once the call that opened it returns).
     if (s.shown) document.getElementById('form1').hidden = true;
-    form.style.height = (s.height - L.frameHeight) + 'px';
     for (const [name, v] of Object.entries(s.controls)) {
       const el = els.get(name);
       const c = rows.get(name);
@@ -279,7 +312,6 @@ window.KolmarDuel = (() => {
         if (el.hidden && v.v && !c.onTop) el.style.zIndex = String(++raised);
         el.hidden = !v.v;
       }
-      if (v.at) { el.style.left = v.at[0] + 'px'; el.style.top = v.at[1] + 'px'; }
       switch (c.kind) {
         case 'box':
           if (el.caption.textContent !== v.t) el.caption.textContent = v.t;
@@ -317,7 +349,7 @@ window.KolmarDuel = (() => {
     for (const c of L.controls) {
       if (c.follows) els.get(c.name).hidden = els.get(c.target).hidden;
     }
-    for (const [name, x, y, w, h] of s.skills) place(els.get(name), [x, y, w, h]);
+    placeFromState(s);
     if (!revealing) { setMessage(s.message); announce(); }
     if (api.fit) api.fit();
   }
@@ -366,13 +398,13 @@ window.KolmarDuel = (() => {
   // The pulsing ▽ until a click, a tap, Enter or Space.
   function waitClick(steps, ms) {
     const m = els.get('click_l');
-    // Drawn once at the largest size; each step only moves and scales it,
-    // an animation the compositor runs without the page's main thread.
+    // Drawn once at the largest size; each step only moves (from the
+    // marker's own place) and scales it, an animation the compositor runs
+    // without the page's main thread.
     const largest = Math.max(...steps.map((s) => s[0]));
     m.style.fontSize = largest + 'px';
     m.hidden = false;
-    const x0 = m.offsetLeft, y0 = m.offsetTop;
-    const at = ([size, left, top]) => `translate(${left - x0}px, ${top - y0}px) scale(${size / largest})`;
+    const at = ([size, left, top]) => `translate(${left}px, ${top}px) scale(${size / largest})`;
     const frames = steps.map((s, i) => ({ offset: i / steps.length, transform: at(s), easing: 'steps(1, end)' }));
     frames.push({ offset: 1, transform: at(steps[0]) });
     m.style.transform = at(steps[0]);
@@ -413,13 +445,16 @@ window.KolmarDuel = (() => {
   }
   function animate(a) {
     return new Promise((resolve) => {
+      // The steps' area drawn over the arrangement's battle area, at the
+      // screen's pixels.
       const [w, h] = a.size;
-      const ratio = window.devicePixelRatio || 1;
-      canvas.width = w * ratio;
-      canvas.height = h * ratio;
-      place(canvas, [0, 0, w, h]);
+      const area = L.battleArea;
+      const ratio = (window.devicePixelRatio || 1) * (api.scale ? api.scale() : 1);
+      canvas.width = Math.round(area[2] * ratio);
+      canvas.height = Math.round(area[3] * ratio);
+      place(canvas, area);
       const g = canvas.getContext('2d');
-      g.setTransform(ratio, 0, 0, ratio, 0, 0);
+      g.setTransform(ratio * area[2] / w, 0, 0, ratio * area[3] / h, 0, 0);
       g.clearRect(0, 0, w, h);
       canvas.hidden = false;
       const img = a.picture ? picture(a.picture) : null;
@@ -489,7 +524,9 @@ window.KolmarDuel = (() => {
   }
 
   return {
-    build, draw, reveal, waitClick, flash, animate,
+    build, draw, reveal, waitClick, flash, animate, arrange,
+    // Which arrangement shows; for the page's sizing and for tests.
+    get arrangement() { return arrangement; },
     // For tests and tools: a click wait is open.
     waiting: () => waiter !== null,
   };

@@ -65,6 +65,7 @@ function box(caption, text, buttons) {
     d.append(h, t, row);
     shade.append(d);
     document.getElementById('boxes').append(shade);
+    placeBox(shade);
     row.firstChild.focus();
   });
 }
@@ -479,6 +480,7 @@ function pageBox(title, text, textId, below) {
   };
   shade.append(d);
   document.getElementById('boxes').append(shade);
+  placeBox(shade);
   return shade;
 }
 
@@ -514,21 +516,99 @@ async function showRecord() {
   button(texts.close, () => shade.remove()).id = 'record-close';
 }
 
-// --- Size: the desktop's pixels, or the phone's width --------------------------------
+// --- Size: each window fitted to the screen ------------------------------------------
+// A window is shown at a whole multiple of its pixels where there is room
+// (its pictures stay crisp), shrunk only where even its own size does not
+// fit, and centred; the page's tools go under it or, where that leaves the
+// window larger, beside it. The duel window takes the arrangement for a
+// phone held upright on a screen taller than wide that its desktop
+// arrangement does not fit; that one is fitted to the width and scrolls.
+const MARGIN = 8;
+const GAP = 8;
+let duelTables = [];
+let scale = 1;
+
+function screenSize() {
+  // A phone's layout widens to whatever once stood wider than it: its screen's width holds.
+  return [Math.min(window.innerWidth, window.screen.width || window.innerWidth), window.innerHeight];
+}
+
 function fit() {
-  const stage = document.getElementById('stage');
+  const win = document.querySelector('#form1:not([hidden]), #form2:not([hidden])');
   // Between the duel window and the main window neither shows: keep the scale.
-  if (!document.querySelector('#form1:not([hidden]), #form2:not([hidden])')) return;
-  // The stage's own width, whatever its scale; and the screen's, which a
-  // phone widens to whatever once stood wider than it.
-  const w = stage.offsetWidth;
-  const room = Math.min(window.innerWidth, window.screen.width || window.innerWidth);
-  // A phone gets the whole width; a wider screen the desktop's pixels.
-  const scale = room < 600 || room < w ? room / w : 1;
-  stage.style.transform = scale === 1 ? '' : `scale(${scale})`;
-  document.body.style.height = scale === 1 ? '' : Math.ceil(stage.offsetHeight * scale) + 'px';
+  if (!win) return;
+  const [vw, screenHeight] = screenSize();
+  const notice = document.getElementById('notice');
+  const vh = screenHeight - (notice.hidden ? 0 : notice.offsetHeight + GAP);
+  let scrolls = false;
+  if (win.id === 'form2') {
+    const upright = duelTables.findIndex((t) => t.upright);
+    const wanted = upright >= 0 && vh > vw && duelTables[0].size[0] + 2 * MARGIN > vw ? upright : 0;
+    KolmarDuel.arrange(wanted);
+    scrolls = duelTables[wanted].upright;
+  }
+  const view = document.getElementById('view');
+  const tools = document.getElementById('tools');
+  const w = win.offsetWidth, h = win.offsetHeight;
+  const within = (roomW, roomH) => {
+    const s = scrolls ? roomW / w : Math.min(roomW / w, roomH / h);
+    return s >= 1 ? Math.floor(s) : s;
+  };
+  // The tools' room under the window (as wide as the screen) and beside it (a column).
+  const toolsAt = (beside) => {
+    view.classList.toggle('beside', beside);
+    tools.style.width = beside ? '' : `${vw - 2 * MARGIN}px`;
+    return [tools.offsetWidth, tools.offsetHeight];
+  };
+  const [, underHeight] = toolsAt(false);
+  let margin = MARGIN;
+  let s = within(vw - 2 * margin, vh - 2 * margin - GAP - underHeight);
+  let beside = false;
+  if (!scrolls) {
+    const [besideWidth] = toolsAt(true);
+    const t = within(vw - 2 * margin - GAP - besideWidth, vh - 2 * margin);
+    beside = t > s;
+    if (beside) s = t;
+  }
+  // Its own size without the margins, rather than shrunk.
+  if (s < 1 && w <= vw && (scrolls || h <= vh)) { s = 1; margin = Math.floor((vw - w) / 2); }
+  toolsAt(beside);
+  if (!beside) tools.style.width = `${vw - 2 * margin}px`;
+  scale = s;
+  view.style.padding = `${MARGIN}px ${margin}px`;
+  const frame = document.getElementById('frame');
+  frame.style.width = `${Math.floor(w * s)}px`;
+  frame.style.height = `${Math.floor(h * s)}px`;
+  const stage = document.getElementById('stage');
+  stage.style.transform = s === 1 ? '' : `scale(${s})`;
+  stage.classList.toggle('crisp', s >= 2 && Number.isInteger(s));
+  for (const shade of document.querySelectorAll('#boxes > .shade')) placeBox(shade);
 }
 window.addEventListener('resize', fit);
+
+// A box stands over the window as on the desktop: centred on the part of
+// the window in sight, at the window's scale where the screen has room.
+function placeBox(shade) {
+  const d = shade.firstElementChild;
+  if (!d) return;
+  const win = document.querySelector('#form1:not([hidden]), #form2:not([hidden])') || document.getElementById('frame');
+  const r = win.getBoundingClientRect();
+  const [vw, vh] = [window.innerWidth, window.innerHeight];
+  const left = Math.max(0, r.left), right = Math.min(vw, r.right);
+  const top = Math.max(0, r.top), bottom = Math.min(vh, r.bottom);
+  const seen = right > left && bottom > top;
+  const cx = seen ? (left + right) / 2 : vw / 2, cy = seen ? (top + bottom) / 2 : vh / 2;
+  // Measured where nothing narrows it, then placed.
+  d.style.transform = '';
+  d.style.left = '0px';
+  d.style.top = '0px';
+  const dw = d.offsetWidth, dh = d.offsetHeight;
+  const k = Math.min(Math.max(1, Math.floor(scale)), (vw - 2 * MARGIN) / dw, (vh - 2 * MARGIN) / dh);
+  const clamp = (x, lo, hi) => Math.max(lo, Math.min(hi, x));
+  d.style.left = `${clamp(cx - (dw * k) / 2, 0, Math.max(0, vw - dw * k))}px`;
+  d.style.top = `${clamp(cy - (dh * k) / 2, 0, Math.max(0, vh - dh * k))}px`;
+  if (k !== 1) d.style.transform = `scale(${k})`;
+}
 
 // --- One tab holds the save ------------------------------------------------------------
 function holdTheSave(start, refused) {
@@ -562,9 +642,12 @@ async function main() {
   families = layout.fontFamilies.map((f) => `"${f}"`).join(', ') + ', sans-serif';
   document.body.style.fontFamily = families;
   buildWindow();
+  // Every arrangement of the duel window: the first says how many there are.
+  const duelTable = (a) => JSON.parse(core.ccall('kolmar_duel_layout', 'string', ['number'], [a]));
+  duelTables = [duelTable(0)];
+  while (duelTables.length < duelTables[0].arrangements) duelTables.push(duelTable(duelTables.length));
   KolmarDuel.build(document.getElementById('stage'), {
-    call, callNow, pending: () => pending, copyText, font: fontCss, fit,
-    table: JSON.parse(core.ccall('kolmar_duel_layout', 'string', ['number'], [0])),
+    call, callNow, pending: () => pending, copyText, font: fontCss, fit, scale: () => scale, tables: duelTables,
   });
   buildTools();
   holdTheSave(() => {
