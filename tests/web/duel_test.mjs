@@ -60,6 +60,7 @@ const SIZES = [
   { name: 'tablet', width: 768, height: 1024 },
   { name: 'desktop', width: 1280, height: 900 },
 ];
+fs.rmSync(path.join(args.out, 'sizes'), { recursive: true, force: true });
 fs.mkdirSync(path.join(args.out, 'sizes'), { recursive: true });
 const sizeFigures = new Map();  // size -> { smallest text, smallest target, scale }
 
@@ -109,13 +110,16 @@ function measure() {
 }
 
 // The rules a size holds to, checked on the measure of one moment.
-function fitsTheScreen(size, m) {
+// tall: the spectators' lines shown, which grow the window downwards at
+// the scale it had (`before`).
+function fitsTheScreen(size, m, tall = false, before = undefined) {
   const bad = [];
+  if (tall && before !== undefined && Math.abs(m.scale - before) > 0.001) bad.push(`the spectators' lines rescale it (${before} to ${m.scale})`);
   if (m.scrollWidth > m.width) bad.push(`sideways scroll (${m.scrollWidth} > ${m.width})`);
   if (m.left < -0.5 || m.right < -0.5) bad.push(`the window leaves the screen (${m.left.toFixed(1)} / ${m.right.toFixed(1)})`);
   if (Math.abs(m.left - m.right) > 1.5) bad.push(`not centred (${m.left.toFixed(1)} / ${m.right.toFixed(1)})`);
   if (m.scale > 1.001 && Math.abs(m.scale - Math.round(m.scale)) > 0.001) bad.push(`scaled by ${m.scale}, not a whole factor`);
-  if (m.arrangement !== 'upright' && (m.top < -0.5 || m.bottom > m.height + 0.5)) bad.push(`taller than the screen (${m.top}..${m.bottom})`);
+  if (m.arrangement !== 'upright' && !tall && (m.top < -0.5 || m.bottom > m.height + 0.5)) bad.push(`taller than the screen (${m.top}..${m.bottom})`);
   if (m.arrangement !== 'upright' && m.scale < 0.999) {
     // Shrunk only where a whole window does not fit.
     const w = (m.width - m.left - m.right) / m.scale;  // with the tools beside it
@@ -145,6 +149,7 @@ class Player {
     this.save = save;
     this.seed = seed;
     this.looked = new Set();  // the moments seen at every size
+    this.scales = new Map();  // size -> the duel window's scale at the last moment
   }
   async open() {
     this.context = await this.browser.newContext({ viewport: this.viewport, hasTouch: this.touch, isMobile: this.touch, acceptDownloads: true });
@@ -255,7 +260,9 @@ class Player {
       await this.page.setViewportSize({ width: size.width, height: size.height });
       await this.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
       const m = await this.page.evaluate(measure);
-      check(fitsTheScreen(size, m) === '', `${this.name}, ${moment} at ${size.width}×${size.height}: the window fits the screen`, fitsTheScreen(size, m));
+      const fits = fitsTheScreen(size, m, moment === 'spectators', this.scales.get(size.name));
+      check(fits === '', `${this.name}, ${moment} at ${size.width}×${size.height}: the window fits the screen`, fits);
+      if (m.window === 'form2') this.scales.set(size.name, m.scale);
       const f = sizeFigures.get(size.name) || { text: 99, target: 99, scales: new Set() };
       if (m.window === 'form2') { f.text = Math.min(f.text, m.text); f.target = Math.min(f.target, m.target); }
       f.scales.add(`${m.window === 'form2' ? 'duel' : 'main'} ${m.arrangement || ''} ${Number(m.scale.toFixed(3))}`.replace('  ', ' '));
@@ -537,10 +544,36 @@ async function reloadMidDuel(p, before) {
   check((await p.settle()).length === 0, 'reload: a second visit tells nothing more');
 }
 
+// ---- the main window's screens at every size ---------------------------------------------------
+async function mainScreens(browser) {
+  const p = new Player(browser, 'main window', { width: 1024, height: 768 }, false);
+  await p.open();
+  p.sizesShown = true;
+  const visit = async (from, button, moment, back) => {
+    if (!(await p.page.$eval(M(from, button), (e) => !e.hidden && !!e.offsetParent).catch(() => false))) return;
+    await p.press(M(from, button));
+    await p.sizes(moment);
+    for (const [box, b] of back) await p.press(M(box, b));
+  };
+  await visit('start_box', 'Button13', 'help', [['help_box', 'Button14']]);
+  await visit('start_box', 'Button6', 'deck', [['dekki_box2', 'Button9']]);
+  await p.press(M('start_box', 'Button6'));
+  await visit('dekki_box2', 'Button17', 'icons', [['icon_box', 'Button21'], ['dekki_box2', 'Button9']]);
+  await visit('start_box', 'shop_b', 'shop', [['shop_box', 'Button23']]);
+  await visit('start_box', 'gousei_b', 'synthesis', [['gousei_box', 'Button22']]);
+  // A box of the page's own over the window.
+  await p.page.click('#record');
+  await p.page.waitForSelector('.dialog');
+  await p.sizes('record');
+  await p.page.click('#record-close');
+  await p.close();
+}
+
 // ---- animations and budgets -------------------------------------------------------------------
 async function animationsAndLoad(browser) {
   const p = new Player(browser, 'animations', { width: 1024, height: 768 }, false);
   await p.open();
+  p.sizesShown = true;
   const cdp = await p.context.newCDPSession(p.page);
   await cdp.send('Performance.enable');
   const metric = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
@@ -608,6 +641,7 @@ async function animationsAndLoad(browser) {
     const done = play(summon);
     await p.page.waitForFunction(() => document.documentElement.dataset.animationHeld);
     await p.shot(`duel-${kind}`);
+    await p.sizes(kind);
     const t0 = Date.now();
     await p.page.evaluate(() => document.getElementById('Form2.moji_l').textContent);
     report.push(`${kind}: the page answered in ${Date.now() - t0} ms mid-play`);
@@ -632,7 +666,12 @@ try {
   }
   for (const p of await duel(browser, seeds + 1, false, 2)) await p.close();
   for (const [seed, role, s] of simDuels(1, [3, 4, 3, 4])) await simSide(browser, seed, role, s);
+  await mainScreens(browser);
   await animationsAndLoad(browser);
+  for (const size of SIZES) {
+    const f = sizeFigures.get(size.name);
+    if (f) report.push(`${size.width}×${size.height}: the duel window's smallest text ${f.text.toFixed(1)} px, smallest target ${f.target.toFixed(1)} px; scales ${[...f.scales].join(', ')}`);
+  }
   const files = (dir) => fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) => (e.isDirectory() ? files(path.join(dir, e.name)) : [path.join(dir, e.name)]));
   const site = files(args.page).reduce((n, f) => n + fs.statSync(f).size, 0);
   const duelFiles = ['duel.js'].reduce((n, f) => n + fs.statSync(path.join(args.page, f)).size, 0);

@@ -525,8 +525,10 @@ window.KolmarDuel = (() => {
 
   return {
     build, draw, reveal, waitClick, flash, animate, arrange,
-    // Which arrangement shows; for the page's sizing and for tests.
+    // Which arrangement shows and its size with the spectators' lines hidden;
+    // for the page's sizing and for tests.
     get arrangement() { return arrangement; },
+    shortSize: () => L.size,
     // For tests and tools: a click wait is open.
     waiting: () => waiter !== null,
   };

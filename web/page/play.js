@@ -549,7 +549,9 @@ function fit() {
   }
   const view = document.getElementById('view');
   const tools = document.getElementById('tools');
-  const w = win.offsetWidth, h = win.offsetHeight;
+  // The duel window is fitted at its short height: the spectators' lines
+  // shown grow it downwards without changing its scale or its place.
+  const [w, h] = win.id === 'form2' ? KolmarDuel.shortSize() : [win.offsetWidth, win.offsetHeight];
   const within = (roomW, roomH) => {
     const s = scrolls ? roomW / w : Math.min(roomW / w, roomH / h);
     return s >= 1 ? Math.floor(s) : s;
@@ -572,13 +574,15 @@ function fit() {
   }
   // Its own size without the margins, rather than shrunk.
   if (s < 1 && w <= vw && (scrolls || h <= vh)) { s = 1; margin = Math.floor((vw - w) / 2); }
-  toolsAt(beside);
+  const [, toolsHeight] = toolsAt(beside);
   if (!beside) tools.style.width = `${vw - 2 * margin}px`;
   scale = s;
-  view.style.padding = `${MARGIN}px ${margin}px`;
+  // Centred on the screen as it stands at its short height.
+  const group = beside ? Math.max(h * s, toolsHeight) : h * s + GAP + tools.offsetHeight;
+  view.style.padding = `${Math.max(MARGIN, Math.floor((vh - group) / 2))}px ${margin}px ${MARGIN}px`;
   const frame = document.getElementById('frame');
   frame.style.width = `${Math.floor(w * s)}px`;
-  frame.style.height = `${Math.floor(h * s)}px`;
+  frame.style.height = `${Math.floor(win.offsetHeight * s)}px`;
   const stage = document.getElementById('stage');
   stage.style.transform = s === 1 ? '' : `scale(${s})`;
   stage.classList.toggle('crisp', s >= 2 && Number.isInteger(s));
@@ -682,7 +686,15 @@ async function main() {
     m.rel = 'manifest';
     m.href = 'manifest.webmanifest';
     document.head.append(m);
-    if ('serviceWorker' in navigator) navigator.serviceWorker.register('service-worker.js').catch(() => {});
+    if ('serviceWorker' in navigator) {
+      // What this visit fetched before the worker was there (START's music)
+      // is kept too, once it is.
+      const keep = () => navigator.serviceWorker.ready.then((r) => r.active.postMessage({
+        keep: performance.getEntriesByType('resource').map((e) => e.name),
+      }));
+      navigator.serviceWorker.addEventListener('controllerchange', () => keep().catch(() => {}));
+      navigator.serviceWorker.register('service-worker.js').then(keep).catch(() => {});
+    }
   }
 }
 main();
