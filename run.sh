@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One entry for a fresh Debian machine:
 #   ./run.sh play   install what is missing, build, start the game
+#   ./run.sh page   install what is missing, build the web page, serve it on localhost
 #   ./run.sh test   install what is missing, build, run every test
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -13,10 +14,12 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
 )
-# Only the tests need these: the onlookers' page and the browser it is tested in
-# (libopus-dev: the page's music is compressed while the page is built); the
+# The web pages (libopus-dev: the page's music is compressed while the page is
+# built; emscripten brings python3, which serves it).
+PAGE_PACKAGES=(emscripten node-acorn nodejs libopus-dev)
+# Only the tests need these: the pages and the browser they are tested in; the
 # Debian package, its manual pages and the tools that check it.
-TEST_PACKAGES=(emscripten node-acorn nodejs chromium libopus-dev
+TEST_PACKAGES=("${PAGE_PACKAGES[@]}" chromium
   dpkg-dev lintian desktop-file-utils appstream help2man)
 BUILD_DIR=${KOLMAR_BUILD_DIR:-build}
 JOBS=${KOLMAR_JOBS:-$(nproc)}
@@ -45,6 +48,18 @@ case "${1:-}" in
     build
     exec "$BUILD_DIR/kolmar"
     ;;
+  page)
+    install_missing "${PACKAGES[@]}" "${PAGE_PACKAGES[@]}"
+    cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOLMAR_BUILD_WEB=ON
+    # The pages alone, not the desktop program and its tests.
+    cmake --build "$BUILD_DIR" -j "$JOBS" --target kolmar_page_offline
+    PORT=${KOLMAR_PORT:-8000}
+    echo
+    echo "The game:            http://localhost:$PORT/play.html"
+    echo "The onlookers' page: http://localhost:$PORT/index.html"
+    echo "(served from $BUILD_DIR/page/ to this machine only; Ctrl+C stops)"
+    exec python3 -m http.server "$PORT" --bind 127.0.0.1 --directory "$BUILD_DIR/page"
+    ;;
   test)
     install_missing "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
     # npm comes with some Node.js builds and is a package of its own in Debian's.
@@ -57,7 +72,7 @@ case "${1:-}" in
     if [ -x tools/ci_extra.sh ]; then tools/ci_extra.sh "$BUILD_DIR"; fi
     ;;
   *)
-    echo "usage: $0 play|test" >&2
+    echo "usage: $0 play|page|test" >&2
     exit 2
     ;;
 esac
