@@ -17,6 +17,8 @@ QString boxText(const std::string& text) {
 }  // namespace
 
 int QtDialogs::run(QMessageBox& box) {
+    // A message may hold a path, a name or a file's content: never markup.
+    box.setTextFormat(Qt::PlainText);
     open_ = &box;
     const int answer = box.exec();
     open_ = nullptr;

@@ -63,23 +63,29 @@ void GameSession::closeInterruptedDuel() {
         removeStaleDrawnCardsRecord(*files);
         return;
     }
-    const std::string told = kolmar::closeInterruptedDuel(data_.my, data_.cat, random(), f.record.drawn);
-    saveData();
-    // Gone once my.dat holds the cards; a failed save keeps it for the next start.
+    std::string told = kolmar::closeInterruptedDuel(data_.my, data_.cat, random(), f.record.drawn);
+    const bool saved = saveData();
+    // Gone once my.dat holds the cards; a failed save keeps it until one lands.
     removeStaleDrawnCardsRecord(*files);
+    if (!saved) {
+        keeper_.recordLeftBehind();
+        told += "\r（セーブできなかったため、これはまだセーブデータに入っていません。"
+                "ドローしたカードの記録は、セーブできるまで残してあります。）";
+    }
     changed();
     information(told);
 }
 
-void GameSession::saveData() {
+bool GameSession::saveData() {
     if (const std::string e = keeper_.beforeSave(data_); !e.empty()) {
         information(e + "\r" + "カードを失わないよう、今回のセーブは見送りました。");
-        return;
+        return false;
     }
     SaveResult r = SaveData(data_);
     rankText_ = r.rankText;
     for (const std::string& e : r.errors) information(e);
     keeper_.afterSave(data_);
+    return r.myDatWritten;
 }
 
 void GameSession::showBox(MainBox b) {

@@ -122,7 +122,7 @@ public:
     // SaveData with its errors told. With drawn cards out, their record
     // goes first (and when it cannot, the save is not made); once they are
     // back, it goes after the save that holds them.
-    void saveData() override;
+    bool saveData() override;
     void showBox(MainBox b) override;
 
     // --- DuelHost -----------------------------------------------------------------

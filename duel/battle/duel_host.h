@@ -11,8 +11,9 @@ namespace kolmar {
 class DuelHost {
 public:
     virtual ~DuelHost() = default;
-    // SaveData; errors are shown by the host and never stop the duel.
-    virtual void saveData() = 0;
+    // SaveData; errors are shown by the host and never stop the duel. True
+    // when my.dat was written.
+    virtual bool saveData() = 0;
     virtual bool bgmOn() const = 0;
     virtual void setBgmOn(bool on) = 0;
     virtual void showShopButton() = 0;
@@ -36,9 +37,10 @@ public:
 // For tests and tools: counts what was asked.
 class RecordingDuelHost final : public DuelHost {
 public:
-    void saveData() override {
+    bool saveData() override {
         ++saves;
         if (onSave) onSave();
+        return savesLand;
     }
     bool bgmOn() const override { return bgm; }
     void setBgmOn(bool on) override { bgm = on; }
@@ -55,6 +57,7 @@ public:
     void duelNotStarted() override { ++notStarted; }
 
     int saves = 0;
+    bool savesLand = true;  // false: as a host whose saves fail
     std::function<void()> onSave;  // sees each save as it happens
     bool bgm = true;
     bool shopShown = false;

@@ -132,6 +132,9 @@ void AwardNewCard(Duel& d) {
         showEndCardBox(d, endCardBox(my, d.cat, card, "を手に入れた！！"));
         ++my.card_count[static_cast<std::size_t>(card)];
     }
+    // What the box shows as won is saved before it is seen: a crash or a
+    // closed tab at the box keeps it (OK saves again).
+    d.host.saveData();
     v.setVisible(Control::end_b, true);
     v.setVisible(Control::end_box, true);
     d.st.phase = phase::kSetup;

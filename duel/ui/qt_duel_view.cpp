@@ -192,6 +192,7 @@ bool QtDuelView::askYesNo(const std::string& text) {
                     QMessageBox::Yes | QMessageBox::No, boxOwner());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
     box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+    box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -202,6 +203,7 @@ void QtDuelView::notice(const std::string& text) {
     }
     QWidget* owner = boxOwner();
     QMessageBox box(QMessageBox::Information, owner->windowTitle(), captionText(text), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);  // card names and addresses are the data's, not markup
     box.exec();
 }
 
