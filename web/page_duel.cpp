@@ -151,9 +151,10 @@ void PageDuelView::notice(const std::string& text) {
 }
 
 // --- The window -------------------------------------------------------------------------
-PageDuelWindow::PageDuelWindow(GameSession& session, Dialogs& dialogs, std::string noChat)
+PageDuelWindow::PageDuelWindow(GameSession& session, Dialogs& dialogs, std::string noChat, std::string badChat)
     : session_(session),
       noChat_(std::move(noChat)),
+      badChat_(std::move(badChat)),
       view_(session, dialogs),
       duel_(DuelServices{&session.my(), &session.cat(), &session.sound(), &pane_, &view_, &session.random(), &session}) {
     view_.draw = [this] { draw(); };
@@ -205,10 +206,10 @@ std::string PageDuelWindow::press(Control c) {
         }
     }
     const std::string chat = session_.settings().value("chat", "url");
-    if (c == Control::Button3 && chat.empty()) {
+    if (c == Control::Button3 && (chat.empty() || !isWebAddress(chat))) {
         // The page keeps the address itself: it says where to set it there.
         duel_.sound.PlayWaveCh0("3.wav");
-        view_.notice(noChat_);
+        view_.notice(chat.empty() ? noChat_ : badChat_);
         return std::string();
     }
     std::string address;

@@ -65,8 +65,9 @@ private:
 
 class PageDuelWindow final : public DuelWindowPort {
 public:
-    // noChat: what the chat button says while the page knows no address.
-    PageDuelWindow(GameSession& session, Dialogs& dialogs, std::string noChat);
+    // noChat, badChat: what the chat button says while the page knows no
+    // address, or one it cannot open.
+    PageDuelWindow(GameSession& session, Dialogs& dialogs, std::string noChat, std::string badChat);
 
     void prepare(int role) override;
     void begin() override;
@@ -97,6 +98,7 @@ public:
 private:
     GameSession& session_;
     std::string noChat_;
+    std::string badChat_;
     PageDuelView view_;
     PageMessagePane pane_;
     Duel duel_;

@@ -82,7 +82,7 @@ std::string closeInterruptedDuel(tmy& my, const Catalogue& cat, RandomSource& ra
         if (const int lost = loseRandomCard(my, random); lost >= 0)
             return std::string(kPenaltyNotice) + "\r" + lostCardNotice(cat, my, lost);
     }
-    return "中断されたデュエルのカードがデッキへ戻りました。";
+    return kInterruptedCardsBack;
 }
 
 }  // namespace kolmar

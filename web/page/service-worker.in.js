@@ -4,8 +4,12 @@
 const VERSION = '@VERSION@';
 const FILES = @FILES@;
 
+// Past the browser's HTTP cache: a server that says nothing of caching
+// would otherwise leave the old files of a new version in its copy.
 self.addEventListener('install', (e) => {
-  e.waitUntil(caches.open(VERSION).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));
+  e.waitUntil(caches.open(VERSION)
+    .then((c) => c.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (e) => {
