@@ -536,7 +536,8 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_export(int* size) {
     static std::string bytes;
     std::optional<std::string> stored;
     if (p.session->data().saveLocked) {
-        stored = p.store.raw(PlayerFile::Save);
+        stored = p.store.read(PlayerFile::Save, nullptr);
+        if (!stored) stored = p.store.raw(PlayerFile::Save);
     } else if (p.store.lastSaveKept) {
         stored = p.store.read(PlayerFile::Save, nullptr);
     }

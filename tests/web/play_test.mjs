@@ -79,9 +79,15 @@ async function exported(page) {
   const [d] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
   return fs.readFileSync(await d.path());
 }
+// The import ends in its box: the save taken (and the page started again
+// with it) or refused; its text.
 async function importSave(page, bytes, name = 'my.dat') {
   await page.setInputFiles('#import-file', { name, mimeType: 'application/octet-stream', buffer: bytes });
-  const told = await answer(page);
+  await page.waitForSelector('.dialog', { timeout: 30000 });
+  const told = await page.textContent('.dialog .text');
+  const taken = /読みこみました/.test(told);
+  await Promise.all([taken ? page.waitForEvent('load') : null, page.click('.dialog button')]);
+  if (taken) await ready(page);
   return told;
 }
 async function shot(page, name) {
