@@ -429,6 +429,27 @@ try {
     await context.close();
   }
 
+  // ---- a save imported as another tool left it ------------------------------------------------
+  {
+    const edit = (change) => { const ls = lines(fixture); change(ls); return Buffer.from(ls.join('\r\n'), 'latin1'); };
+    const tampered = edit((ls) => { ls[279] = String(Number(ls[279]) + 1); });
+    const imports = [
+      { what: 'a save with lines after line 557', bytes: Buffer.concat([fixture, Buffer.from('12\r\nextra\r\n')]), kept: fixture,
+        told: /557 行の形にそろえて保存しました/ },
+      { what: 'a save with text after a number', bytes: edit((ls) => { ls[4] += ' yen'; }), kept: fixture, told: /557 行の形にそろえて/ },
+      { what: 'a save with a wrong checksum', bytes: tampered, kept: tampered, told: /my\.dat のチェックサムが合いません/ },
+    ];
+    const context = await newContext(browser);
+    const tab = await new Tab(context, 'import').open();
+    for (const i of imports) {
+      const told = await tab.importSave(i.bytes);
+      check(/読みこみました/.test(told) && i.told.test(told), `${i.what}: taken, and told`, told);
+      const out = await kept(tab, i.what, cardsOf(fixture));
+      check(same(out, i.kept), `${i.what}: stored as the 557 lines a save writes, byte for byte`);
+    }
+    await context.close();
+  }
+
   // ---- the storage full at the first visit --------------------------------------------------------
   {
     const what = 'full storage at the first visit';
