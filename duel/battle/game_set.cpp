@@ -132,14 +132,15 @@ void AwardNewCard(Duel& d) {
         showEndCardBox(d, endCardBox(my, d.cat, card, "を手に入れた！！"));
         ++my.card_count[static_cast<std::size_t>(card)];
     }
-    // What the box shows as won is saved before it is seen: a crash or a
-    // closed tab at the box keeps it (OK saves again).
-    d.host.saveData();
     v.setVisible(Control::end_b, true);
     v.setVisible(Control::end_box, true);
     d.st.phase = phase::kSetup;
     d.newCardShown = true;
     if (d.random.below(3) == 0) d.host.showGouseiButton();
+    // What the box shows as won is saved before it is drawn: a crash or a
+    // closed tab at the box keeps it (OK saves again). A close while this
+    // save's error is told is the box's way out already.
+    d.host.saveData();
 }
 
 void end_bClick(Duel& d) { leaveDuel(d); }
