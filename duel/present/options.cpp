@@ -57,17 +57,20 @@ bool isWebAddress(std::string_view a) {
     return !host.empty() && host.front() != '@' && host.front() != ':';
 }
 
-std::string chatPageAddress(Duel& d, const std::string& configuredAddress) {
+std::string chatPageAddress(Duel& d, const std::string& configuredAddress, std::string_view unsetNotice,
+                            std::string_view wrongNotice) {
     d.sound.PlayWaveCh0("3.wav");
     // The chat room is the players' own: no address comes with the game.
     if (configuredAddress.empty()) {
-        d.view.notice("チャットページのアドレスが設定されていません。\r"
-                      "dat/kolmar.ini の [chat] に url=https://… の行でチャットルームのアドレスを書いて下さい。");
+        d.view.notice(!unsetNotice.empty() ? std::string(unsetNotice)
+                                           : "チャットページのアドレスが設定されていません。\r"
+                                             "dat/kolmar.ini の [chat] に url=https://… の行でチャットルームのアドレスを書いて下さい。");
         return std::string();
     }
     if (!isWebAddress(configuredAddress)) {
-        d.view.notice("チャットページのアドレスが正しくありません。\r"
-                      "dat/kolmar.ini の [chat] url に http:// か https:// で始まるアドレスを書いて下さい。");
+        d.view.notice(!wrongNotice.empty() ? std::string(wrongNotice)
+                                           : "チャットページのアドレスが正しくありません。\r"
+                                             "dat/kolmar.ini の [chat] url に http:// か https:// で始まるアドレスを書いて下さい。");
         return std::string();
     }
     return configuredAddress;
