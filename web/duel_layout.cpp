@@ -5,6 +5,7 @@
 //
 //   kolmar-duel-layout OUT.js
 #include "data/catalogue.h"
+#include "data/json.h"
 #include "data/player_data.h"
 #include "data/random_source.h"
 #include "duel/battle/duel_host.h"
@@ -12,7 +13,6 @@
 #include "duel/ui/duel_window.h"
 #include "duel/ui/qt_message_pane.h"
 #include "duel/ui/qt_style.h"
-#include "replay/json.h"
 #include "sound/sound_service.h"
 
 #include <QApplication>
@@ -26,7 +26,7 @@
 #include <cstdio>
 
 using namespace kolmar;
-using kolmar::replay::JsonWriter;
+using kolmar::JsonWriter;
 
 namespace {
 
