@@ -4,6 +4,7 @@
 // the tables behind it. Calls that may show a message box wait for it
 // (Asyncify): the script calls them with ccall's async option, one at a time.
 #include "data/cp932.h"
+#include "data/json.h"
 #include "data/rank.h"
 #include "duel/battle/card_return.h"
 #include "duel/battle/close_penalty.h"
@@ -11,7 +12,6 @@
 #include "game/help_text.h"
 #include "game/layout.h"
 #include "game/session.h"
-#include "replay/json.h"
 #include "sound/web_sound_service.h"
 #include "web/page_duel.h"
 
@@ -24,7 +24,7 @@
 #include <vector>
 
 using namespace kolmar;
-using kolmar::replay::JsonWriter;
+using kolmar::JsonWriter;
 
 // --- What the script provides (Module.kolmarStore, Module.kolmarBoxes) ----------
 
