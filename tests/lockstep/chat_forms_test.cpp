@@ -3,6 +3,7 @@
 // set aside; a mixed log read line by line; and simulated rooms, duels and
 // evenings written in each form, judged clean, or parting at the doctored
 // line.
+#include "data/cp932.h"
 #include "data/text_fold.h"
 #include "duel/battle/game_set.h"
 #include "duel/battle/roles.h"
@@ -283,21 +284,26 @@ TEST(ChatJudgeForms, SimulatedDuelsInEachAppsFormAreCleanWithTheirNamesWhole) {
 TEST(ChatJudgeForms, AnEveningInEachFormIsCleanAndAnyDuelJudgesAgainFromItsStart) {
     const std::vector<DuelSim::Posts> duels = evening(60, 68);
     for (ChatForm app : kApps) {
-        const Room room = roomIn(app, duels, 11);
-        const auto judge = judged(room.log);
-        const std::string what = chatFormKey(app);
-        ASSERT_EQ(judge->duels().size(), duels.size()) << what << "\n" << report(room.log);
-        EXPECT_EQ(judge->verdict(), "clean") << what << "\n" << report(room.log);
-        for (const JudgedDuel& d : judge->duels()) {
-            ChatJudgeOptions again;
-            again.only = d.start;
-            again.firstIndex = d.index;
-            const auto one = judged(room.log, again);
-            ASSERT_EQ(one->duels().size(), 1u) << what << " duel " << d.index;
-            const JudgedDuel& e = one->duels()[0];
-            EXPECT_EQ(e.summary, d.summary) << what << " duel " << d.index;
-            EXPECT_EQ(e.played.size(), d.played.size()) << what << " duel " << d.index;
-            EXPECT_EQ(e.ends[0].units, d.ends[0].units) << what << " duel " << d.index;
+        for (bool cp932 : {false, true}) {
+            Room room = roomIn(app, duels, 11);
+            // Saved in Shift_JIS too: Discord's "—" comes back from CP932 as "―".
+            if (cp932) room.log = toCp932(room.log);
+            const auto judge = judged(room.log);
+            const std::string what = std::string(chatFormKey(app)) + (cp932 ? " CP932" : "");
+            EXPECT_EQ(judge->info().form, app) << what;
+            ASSERT_EQ(judge->duels().size(), duels.size()) << what << "\n" << report(room.log);
+            EXPECT_EQ(judge->verdict(), "clean") << what << "\n" << report(room.log);
+            for (const JudgedDuel& d : judge->duels()) {
+                ChatJudgeOptions again;
+                again.only = d.start;
+                again.firstIndex = d.index;
+                const auto one = judged(room.log, again);
+                ASSERT_EQ(one->duels().size(), 1u) << what << " duel " << d.index;
+                const JudgedDuel& e = one->duels()[0];
+                EXPECT_EQ(e.summary, d.summary) << what << " duel " << d.index;
+                EXPECT_EQ(e.played.size(), d.played.size()) << what << " duel " << d.index;
+                EXPECT_EQ(e.ends[0].units, d.ends[0].units) << what << " duel " << d.index;
+            }
         }
     }
 }
