@@ -236,6 +236,17 @@ FormLine readLine(std::string_view s, int* block) {
         return text(m.name, words);
     }
     if (startsWithAny(s, {"[LINE]", "保存日時:", "Saved on:"}) || lineDateLine(s)) return nothing();
+    // Older exports put spaces where the tabs go: the name ends where the
+    // rest is a post (else at the first space, for the lines after it).
+    if (const std::size_t t = clock12At(s, 0); t > 0 && t < s.size() && s[t] == ' ') {
+        const std::string_view rest = trim(s.substr(t + 1));
+        int splits = 0;
+        for (std::size_t at = rest.find(' '); at != std::string_view::npos && splits < 16; at = rest.find(' ', at + 1), ++splits) {
+            if (classifyPost(rest.substr(at + 1))) return text(trim(rest.substr(0, at)), trim(rest.substr(at + 1)));
+        }
+        const std::size_t first = rest.find(' ');
+        if (first != std::string_view::npos) return text(rest.substr(0, first), trim(rest.substr(first + 1)));
+    }
     // An export without quotes: the lines after a message are its own.
     return text({}, s);
 }
@@ -445,9 +456,13 @@ std::optional<ChatForm> formSign(std::string_view s) {
     if (hexchat(s)) return ChatForm::HexChat;
     if (irssi(s)) return ChatForm::Irssi;
     if (mirc(s)) return ChatForm::Mirc;
+    // A time, then a name up to a colon or '>' (not a paste's own colon).
     const std::string_view rest = skipTime(s);
-    if (rest.size() < s.size() && rest.find_first_of(":>") != std::string_view::npos) return ChatForm::Lines;
-    return std::nullopt;
+    const std::size_t at = rest.find_first_of(":>");
+    if (rest.size() == s.size() || at == std::string_view::npos) return std::nullopt;
+    const std::string_view name = rest.substr(0, at);
+    if (name.ends_with("ID") || name.ends_with("BN") || name.ends_with("/")) return std::nullopt;
+    return ChatForm::Lines;
 }
 
 }  // namespace kolmar::replay

@@ -72,6 +72,21 @@ std::vector<Excerpt> excerpts() {
           {10, "みー:JP", Kind::BattleNumber},
           {12, "たろう", Kind::BattleNumber},
           {17, "はな こ", Kind::VerificationId}}},
+        // Older exports: spaces where the tabs go, another date line.
+        {ChatForm::Line,
+         "[LINE] Chat history in 対戦ルーム\n"
+         "2017.09.02 Saturday\n"
+         "21:01 はな こ ゆこう、果ての先へ！\n"
+         "21:01 Ryo 君の目に僕映る限り。\n"
+         "21:02 Ryo いくよ\n"
+         "21:03 はな こ 戦士No. 3 / 3 / 150 / -1 / -1\n"
+         "21:04 Ryo 検証ＩＤ：-5\n"
+         "21:05 Ryo ターン1／ＢＮ：14702\n",
+         {{3, "はな こ", Kind::Challenge},
+          {4, "Ryo", Kind::Answer},
+          {6, "はな こ", Kind::Warrior},
+          {7, "Ryo", Kind::VerificationId},
+          {8, "Ryo", Kind::BattleNumber}}},
         {ChatForm::DiscordExport,
          "==============================================================\n"
          "Guild: KOLMAR\n"
