@@ -81,6 +81,9 @@ async function exported(page) {
 }
 async function importSave(page, bytes, name = 'my.dat') {
   await page.setInputFiles('#import-file', { name, mimeType: 'application/octet-stream', buffer: bytes });
+  // The page reads the file before the core is asked (and says something):
+  // until then nothing is pending.
+  await page.waitForSelector('.dialog', { timeout: 30000 });
   const told = await answer(page);
   return told;
 }
