@@ -444,7 +444,10 @@ FormLine readInForm(ChatForm form, std::string_view s, int* block) {
     if (auto w = weechat(s)) return *w;
     if (const LineMessage m = lineMessage(s); m.ok && !m.name.empty()) return text(m.name, trim(m.words));
     if (auto h = hexchat(s); h && h->what == What::Text) return *h;
-    if (const auto name = copyHeader(s); name && !name->empty()) return speaker(*name);
+    // A header whose name the common forms would cut stays theirs.
+    if (const auto name = copyHeader(s); name && !name->empty() && name->find_first_of(":>") == std::string_view::npos &&
+                                         !name->starts_with('<'))
+        return speaker(*name);
     return common();
 }
 

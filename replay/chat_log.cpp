@@ -288,7 +288,9 @@ bool ChatLogReader::open(std::string_view bytes, std::string* error) {
     info_.otherEncodingLines = utf8Majority_ ? cp932 : utf8;
     info_.unreadableLines = neither;
     // The log's form: an app's, when nearly all the lines that are a sign
-    // of some form are its signs; any other mix is read line by line.
+    // of some form are its signs, and they are more than a stray line or
+    // two (one chatter line that looks like a header makes no log a copy);
+    // any other mix is read line by line.
     std::array<int, kChatForms> signs{};
     for (std::size_t at = 0; at < bytes.size();) {
         std::size_t next = 0;
@@ -306,7 +308,8 @@ bool ChatLogReader::open(std::string_view bytes, std::string* error) {
         if (i > 0 && signs[static_cast<std::size_t>(i)] > signs[static_cast<std::size_t>(best)]) best = i;
     }
     const int others = total - signs[static_cast<std::size_t>(best)];
-    if (best > 0 && signs[static_cast<std::size_t>(best)] > 0 && others * 10 <= signs[static_cast<std::size_t>(best)]) {
+    const int bestSigns = signs[static_cast<std::size_t>(best)];
+    if (best > 0 && bestSigns >= 2 && bestSigns * 20 >= filled && others * 10 <= bestSigns) {
         form_ = static_cast<ChatForm>(best);
     } else {
         info_.mixedForms = forms > 1;

@@ -248,6 +248,16 @@ TEST(ChatLogForms, AMixedLogIsReadLineByLine) {
     const ChatLog quoted = read(copy);
     EXPECT_EQ(quoted.info.form, ChatForm::DiscordCopy);
     EXPECT_TRUE(quoted.posts.empty()) << report(copy);
+
+    // Nor does one chatter line that looks like a header make a copy of a
+    // log whose lines carry no time: its names stay on their lines.
+    const std::string room = "たろう> ゆこう、果ての先へ！\nguest> おくれます — 今日 21:03\nはなこ> 君の目に僕映る限り。\n"
+                             "<たろう> 戦士No. 12 / 40 / 7 / 56 / -1\n";
+    const ChatLog plain = read(room);
+    EXPECT_EQ(plain.info.form, ChatForm::Lines);
+    ASSERT_EQ(plain.posts.size(), 3u) << report(room);
+    EXPECT_EQ(plain.posts[1].speaker, "はなこ");
+    EXPECT_EQ(plain.posts[2].speaker, "たろう");
 }
 
 // A simulated room written in an app's form, with the names it was written with.
