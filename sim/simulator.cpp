@@ -1,6 +1,7 @@
 #include "sim/simulator.h"
 
 #include "duel/battle/action.h"
+#include "duel/battle/battle_check.h"
 #include "duel/battle/battle_number.h"
 #include "duel/battle/battle_phase.h"
 #include "duel/battle/game_end.h"
@@ -425,15 +426,19 @@ struct DuelSim::Impl {
         return shown.starts_with(p) ? shown.substr(p.size()) : shown;
     }
 
-    // The forms in which players post and type a battle number.
+    // The forms in which players post and type a battle number: the whole
+    // line with its check, the number with its check, or the number alone
+    // (as a player who types by hand sends it).
     std::string typedForm(const std::string& shown) {
-        const std::size_t colon = shown.rfind("：");
-        const std::string digits = colon == std::string::npos ? shown : shown.substr(colon + std::string("：").size());
+        const BattleNumberEntry e = parseBattleNumberEntry(shown);
+        const std::string digits = e.number;
+        const std::string checked = e.check ? digits + "／照合：" + checkDigits(*e.check) : digits;
         switch (pick(20)) {
             case 0: case 1: case 2: case 3: case 4: return shown;
             case 5: case 6: return "【" + shown + "】";
             case 7: return " " + digits + " ";
             case 8: return fullWidthDigits(digits);
+            case 9: case 10: return checked;
             default: return digits;
         }
     }

@@ -4,6 +4,7 @@
 #include "duel/battle/battle_modes.h"
 #include "duel/battle/duel.h"
 #include "duel/battle/ending_box.h"
+#include "duel/battle/go_back.h"
 #include "duel/battle/messages.h"
 #include "duel/battle/roles.h"
 
@@ -48,6 +49,15 @@ int drawCardOfClass(Duel& d, int c) {
 }
 
 }  // namespace
+
+std::string goBackAdvice(const Duel& d) {
+    const std::string turn = "ターン" + std::to_string(d.checkBase.turn);
+    if (d.checkBase.received)
+        return "\r※セットIDが合わない時や、相手のデュエルが終わっていない時は、「ひとつ前に戻る」を押して、" + turn +
+               "のBATTLE NUMBERを入力し直して下さい";
+    return "\r※セットIDが合わない時や、相手のデュエルが終わっていない時は、相手に「ひとつ前に戻る」を押してもらって下さい（" +
+           goBackRequest(d.checkBase.turn) + "）";
+}
 
 bool setIdAccepted(const std::string& typed, int expected) {
     const std::string bare = std::to_string(expected);
@@ -105,8 +115,12 @@ void gameSetInputClick(Duel& d) {
     if (!typed) return;
     if (!setIdAccepted(*typed, d.expectedId)) {
         refuseTypedId(d, "ＩＤが間違っているか、正しく入力されていない可能性があります。もう一度、ＩＤを確認して下さい");
+        if (d.backup) d.pane.addLine(goBackAdvice(d));
         return;
     }
+    // Counted from here: no way back.
+    d.backup.reset();
+    offerGoBack(d);
     d.view.setVisible(Control::INPUT_box, false);
     d.view.setVisible(Control::input_b, false);
     announceIdCleared(d);
@@ -192,6 +206,8 @@ void EnterGameSet(Duel& d) {
     d.st.phase = phase::kGameSet;
     v.setVisible(Control::aite_l, true);
     v.setVisible(Control::kensyou_l2, true);
+    if (d.backup) d.pane.addLine(goBackAdvice(d));
+    offerGoBack(d);
 }
 
 }  // namespace kolmar
