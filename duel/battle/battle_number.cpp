@@ -217,12 +217,14 @@ bool readBattleNumber(Duel& d) {
         refuse(d);
         return false;
     }
-    if (!checkReceivedNumber(d, e.number)) {
-        refuse(d);
-        return false;
-    }
+    // A check that differs says more than the number's own checks: a number
+    // made from another duel may well name a unit that is dead here.
     if (e.check && d.checksOn && *e.check != battleCheck(d.checkBase)) {
         refuseCheck(d, *e.check);
+        return false;
+    }
+    if (!checkReceivedNumber(d, e.number)) {
+        refuse(d);
         return false;
     }
     return true;
