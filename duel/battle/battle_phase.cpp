@@ -47,6 +47,7 @@ void ba_bClick(Duel& d) {
     if (!readBattleNumber(d)) return;
     if (received) d.backup = std::move(before);
     runBattlePhase(d);
+    offerGoBack(d);  // the turn start inside the battle phase could not
 }
 
 void runBattlePhase(Duel& d) {

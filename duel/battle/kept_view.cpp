@@ -60,7 +60,7 @@ void KeptView::restore(const Look& look) {
         const ControlLook& was = look.controls[static_cast<std::size_t>(i)];
         ControlLook& now = at(c);
         if (was.text != now.text) setText(c, was.text);
-        if (was.picture && was.picture != now.picture) setPicture(c, *was.picture);
+        if (was.picture != now.picture) setPicture(c, was.picture);
         if (was.place && was.place != now.place) move(c, was.place->first, was.place->second);
         if (was.readOnly != now.readOnly) setReadOnly(c, was.readOnly);
         if (was.value != now.value) setValue(c, was.value);

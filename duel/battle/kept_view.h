@@ -19,7 +19,7 @@ public:
         bool visible = true;
         bool readOnly = false;
         std::string text;                   // as built, until the duel sets it
-        std::optional<std::string> picture; // unset: never set by the duel
+        std::string picture;                // none, until the duel sets one
         int value = 0;
         std::optional<std::pair<int, int>> place;  // unset: where the window put it
     };

@@ -46,6 +46,29 @@ TEST(Simulator, DuelsFromSeedsEndInLockStepAndRepeatExactly) {
     EXPECT_NE(one.hash(), two.hash());
 }
 
+// Players who mistype battle numbers paste them with their checks and go
+// back when a window says so: every duel still ends alike, with both saves
+// as their bookkeeping says. Without the checks the same mistakes lose duels.
+TEST(Simulator, MistypedNumbersAreCaughtAtTheNextCheckAndNoDuelIsLost) {
+    int typos = 0, goBacks = 0, lostWithoutChecks = 0;
+    for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+        SimSettings settings;
+        settings.typos = 0.2;
+        DuelSim sim(catalogue(), seed, settings);
+        ASSERT_TRUE(sim.run()) << sim.report();
+        EXPECT_FALSE(sim.lost()) << seed;
+        typos += sim.typosMade();
+        goBacks += sim.goBacks();
+        settings.checks = false;
+        DuelSim without(catalogue(), seed, settings);
+        ASSERT_TRUE(without.run()) << without.report();
+        lostWithoutChecks += without.lost() ? 1 : 0;
+    }
+    EXPECT_GT(typos, 300);
+    EXPECT_GT(goBacks, 200);
+    EXPECT_GT(lostWithoutChecks, 40);
+}
+
 TEST(Simulator, NamesTheSeedTurnAndNumberOfAPlantedDivergence) {
     struct Fault {
         const char* what;

@@ -214,7 +214,7 @@ TEST(TwoWindows, TwoGamesPlayADuelToTheGameSetAndTheirSavesAgree) {
         const QString posted = x.field(Control::battle_num_l)->text();
         ASSERT_TRUE(posted.startsWith(QStringLiteral("ターン"))) << posted.toStdString();
         x.press(Control::ba_b);
-        y.enter(Control::battle_num_l, phases % 2 ? posted : posted.right(5));
+        y.enter(Control::battle_num_l, phases % 2 ? posted : posted.mid(posted.indexOf(QStringLiteral("ＢＮ：")) + 3, 5));
         y.press(Control::ba_b);
         ++phases;
         ASSERT_EQ(mirrorDifference(a.duel(), b.duel()), "") << "after battle phase " << phases << ", " << posted.toStdString();
