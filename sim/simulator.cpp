@@ -410,7 +410,10 @@ struct DuelSim::Impl {
         o << "own " << warrior[static_cast<std::size_t>(self)] << "\n";
         o << "opponent " << warrior[static_cast<std::size_t>(1 - self)] << "\n";
         o << "money " << moneyAtStart[static_cast<std::size_t>(self)] << "\n";
-        for (const std::string& n : typed) o << n << "\n";
+        // With typing mistakes: what this side's window played, the numbers
+        // taken wrongly and the way back included.
+        const bool typing = settings.typos > 0 || !settings.checks;
+        for (const std::string& n : typing ? history[static_cast<std::size_t>(self)] : typed) o << n << "\n";
         return o.str();
     }
 
@@ -880,7 +883,10 @@ struct DuelSim::Impl {
             marks[static_cast<std::size_t>(ri)] = Snapshot{};
             r.view.setText(Control::battle_num_l, *text);
             ba_bClick(r.duel);
-            if (r.duel.st.phase != phase::kOpponentTurn || r.duel.st.turn != turnBefore) return Took::Played;
+            if (r.duel.st.phase != phase::kOpponentTurn || r.duel.st.turn != turnBefore) {
+                history[static_cast<std::size_t>(ri)].push_back(*text);
+                return Took::Played;
+            }
             if (r.view.notices.size() > noticesBefore && r.view.notices.back().starts_with(kCheckMismatchText))
                 return Took::CheckRefused;
         }
@@ -907,6 +913,9 @@ struct DuelSim::Impl {
         std::string shown;
     };
     std::map<int, Battle> posted;  // per turn, the battle last posted
+    // Per program, what its window played: its own numbers as shown, the
+    // received ones as typed, and "ひとつ前に戻る" where it went back.
+    std::array<std::vector<std::string>, 2> history;
 
     // Both programs have played `battle` alike: the checks the plain run
     // makes after every battle phase.
@@ -947,6 +956,7 @@ struct DuelSim::Impl {
         if (!canGoBack(p.duel)) return fail(seed, "the " + std::string(roleKey(roleOfParty(pi))) + " cannot go back", "");
         goBackClick(p.duel);
         ++goBacks;
+        history[static_cast<std::size_t>(pi)].push_back(replay::kGoBackLine);
         if (p.duel.st.phase != phase::kOpponentTurn || p.duel.st.turn != turn || p.duel.backup)
             return fail(seed, "going back did not return to the opponent's turn " + std::to_string(turn), "");
         if (!posted.count(turn)) return fail(seed, "nothing was posted on turn " + std::to_string(turn), "");
@@ -1046,6 +1056,7 @@ struct DuelSim::Impl {
             lastNumber = battle.shown + " from " + who(static_cast<std::size_t>(xi));
             ++coverage.skills[battle.skill];
             const int turn = x.duel.st.turn;
+            history[static_cast<std::size_t>(xi)].push_back(battle.shown);
             marks = {};
             lastHidden = {Control::Count, Control::Count};
             watchUpkeep = true;
