@@ -4,6 +4,7 @@
 // from them and the page receives them through its binding, so the two
 // front ends cannot drift apart.
 #include "collection/collection_host.h"
+#include "duel/present/look.h"
 
 #include <cstdint>
 #include <span>
@@ -24,16 +25,6 @@ enum class Kind {
 };
 
 enum class Align { TopLeft, CentreLeft, CentreRight };
-
-struct Rect {
-    int x = 0, y = 0, w = 0, h = 0;
-};
-
-struct Font {
-    int px = 13;
-    bool bold = true;
-    bool italic = true;
-};
 
 struct Control {
     std::string_view name{};  // the window's own control name
@@ -63,11 +54,6 @@ struct Screen {
     bool covers = false;       // full size: hides the title picture and the panel
     std::vector<Control> controls{};
 };
-
-// The game's face, "ＭＳ Ｐゴシック", and the free faces that stand in, in order.
-std::span<const std::string_view> fontFamilies();
-inline constexpr std::uint32_t kTextColour = 0x808080;
-inline constexpr std::uint32_t kWindowPaper = 0xFFFFFF;
 
 // The window's own controls (the title picture, the panel), its caption,
 // and its client size after start-up.

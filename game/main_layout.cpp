@@ -11,8 +11,6 @@ constexpr Font kInfo{12};
 constexpr Font kHint{11};
 constexpr std::uint32_t kLightGrey = 0xB0B0B0;
 
-constexpr std::array<std::string_view, 4> kFamilies{"ＭＳ Ｐゴシック", "MS PGothic", "IPAPGothic", "IPAGothic"};
-
 constexpr std::array<std::string_view, 6> kPanelTexts{
     "このゲームのポイント",
     "このゲームは、チャットを利用し、このソフトを持つ者同士２人で対戦するゲームです。互いの状況を数字化したナンバーを表示し合う事で、お互いに進行させていきます。",
@@ -211,7 +209,6 @@ Screen makePassword() {
 
 }  // namespace
 
-std::span<const std::string_view> fontFamilies() { return kFamilies; }
 std::span<const std::string_view> panelTexts() { return kPanelTexts; }
 
 const Screen& window() {

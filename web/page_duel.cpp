@@ -23,23 +23,92 @@ EM_JS(void, js_duel_draw, (const char* json), { Module.kolmarDuel.draw(JSON.pars
 EM_ASYNC_JS(void, js_duel_reveal, (const char* steps, int ms), {
     await Module.kolmarDuel.reveal(JSON.parse(UTF8ToString(steps)), ms);
 });
-EM_ASYNC_JS(int, js_duel_wait, (const char* steps, int ms), {
-    return await Module.kolmarDuel.waitClick(JSON.parse(UTF8ToString(steps)), ms);
+EM_ASYNC_JS(void, js_duel_wait, (const char* steps, int ms), {
+    await Module.kolmarDuel.waitClick(JSON.parse(UTF8ToString(steps)), ms);
 });
-EM_ASYNC_JS(void, js_duel_flash, (int unit, int rgb, int blinks, int ms), {
-    await Module.kolmarDuel.flash(unit, rgb, blinks, ms);
+EM_ASYNC_JS(void, js_duel_flash, (const char* rect, const char* other, int x, int y, int rgb, int blinks, int ms), {
+    await Module.kolmarDuel.flash(UTF8ToString(rect), UTF8ToString(other), x, y, rgb, blinks, ms);
 });
 EM_ASYNC_JS(void, js_duel_animate, (const char* json), {
     await Module.kolmarDuel.animate(JSON.parse(UTF8ToString(json)));
 });
-EM_JS(int, js_coin, (), { return Math.random() < 0.5 ? 0 : 1; });
+// A notice inside a wait: shown, not waited for.
+EM_JS(void, js_tell, (const char* text), { Module.kolmarBoxes.information(UTF8ToString(text)); });
 
 namespace kolmar {
 namespace {
 
-std::string pngOf(const std::string& bmp) {
-    if (bmp.size() > 4 && bmp.ends_with(".bmp")) return bmp.substr(0, bmp.size() - 4) + ".png";
-    return bmp;
+using duel_layout::Kind;
+using duel_layout::Row;
+
+const char* kindName(Kind k) {
+    switch (k) {
+    case Kind::Window: return "window";
+    case Kind::Box: return "box";
+    case Kind::Label: return "label";
+    case Kind::Picture: return "picture";
+    case Kind::Flash: return "flash";
+    case Kind::Frame: return "frame";
+    case Kind::Marker: return "marker";
+    case Kind::Message: return "message";
+    case Kind::Button: return "button";
+    case Kind::CopyButton: return "copy";
+    case Kind::Field: return "field";
+    case Kind::Number: return "number";
+    }
+    return "";
+}
+
+std::string colour(std::uint32_t rgb) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%06x", rgb & 0xFFFFFF);
+    return buf;
+}
+
+std::string nameOf(Control c) { return c == Control::Count ? std::string() : std::string(controlName(c)); }
+
+void writeRow(JsonWriter& j, const Row& r) {
+    static constexpr const char* kH[] = {"left", "centre", "right"};
+    static constexpr const char* kV[] = {"top", "middle", "bottom"};
+    j.beginObject().key("name").value(r.name).key("kind").value(kindName(r.kind)).key("parent").value(nameOf(r.parent));
+    j.key("rect").beginArray().value(r.rect.x).value(r.rect.y).value(r.rect.w).value(r.rect.h).endArray();
+    j.key("font").beginObject().key("px").value(r.font.px).key("bold").value(r.font.bold).key("italic").value(r.font.italic).endObject();
+    j.key("text").value(r.text).key("colour").value(colour(r.colour));
+    if (r.paper) j.key("paper").value(colour(r.paper));
+    if (r.border != duel_layout::Border::None) {
+        j.key("line").value(r.lineWidth).key("lineColour").value(colour(r.lineColour));
+    }
+    j.key("align").value(std::string(kH[static_cast<int>(r.halign)]) + " " + kV[static_cast<int>(r.valign)]);
+    auto flag = [&](const char* key, bool on) {
+        if (on) j.key(key).value(true);
+    };
+    auto text = [&](const char* key, const std::string& t) {
+        if (!t.empty()) j.key(key).value(t);
+    };
+    text("accessibleName", r.accessibleName);
+    text("description", r.description);
+    text("tip", r.tip);
+    text("picture", layout::pagePicture(r.picture));
+    text("enter", nameOf(r.enter));
+    text("target", nameOf(r.target));
+    flag("wrap", r.wrap);
+    flag("hidden", r.hidden);
+    flag("disabled", r.disabled);
+    flag("readOnly", r.readOnly);
+    flag("numericKeypad", r.numericKeypad);
+    flag("follows", r.follows);
+    flag("onTop", r.onTop);
+    flag("passThrough", r.passThrough);
+    flag("namedAfterBox", r.namedAfterBox);
+    flag("actsInWaits", r.actsInWaits);
+    if (r.kind == Kind::Number) j.key("min").value(r.min).key("max").value(r.max);
+    if (r.textMargin) j.key("textMargin").value(r.textMargin);
+    if (r.unit) {
+        j.key("unit").value(r.unit).key("arrows").beginObject();
+        j.key("ArrowUp").value(nameOf(r.arrows.up)).key("ArrowDown").value(nameOf(r.arrows.down));
+        j.key("ArrowLeft").value(nameOf(r.arrows.left)).key("ArrowRight").value(nameOf(r.arrows.right)).endObject();
+    }
+    j.endObject();
 }
 
 void writeShape(JsonWriter& j, const FrameShape& s) {
@@ -88,12 +157,22 @@ void PageMessagePane::waitClick() {
     j.beginArray();
     for (const MarkerStep& m : kMarkerSteps) j.beginArray().value(m.size).value(m.left).value(m.top).endArray();
     j.endArray();
-    const int coin = js_duel_wait(j.str().c_str(), markerMs_);
+    js_duel_wait(j.str().c_str(), markerMs_);
     waiting_ = false;
-    if (clicked) clicked(coin);
+    if (clicked) clicked();
 }
 
 // --- The view --------------------------------------------------------------------------
+bool PageDuelView::isVisible(Control c) const {
+    if (c == Control::Form2) return shown && shown();
+    return RecordingDuelView::isVisible(c);
+}
+
+void PageDuelView::setText(Control c, const std::string& text) {
+    RecordingDuelView::setText(c, text);
+    ++writes_[static_cast<std::size_t>(c)];
+}
+
 std::string PageDuelView::text(Control c) const {
     if (isNumberField(c)) return std::to_string(value(c));
     return RecordingDuelView::text(c);
@@ -107,7 +186,9 @@ void PageDuelView::move(Control c, int left, int top) {
 void PageDuelView::flash(int unit, FlashColour colour) {
     if (unit < 1 || unit > 6 || (closed && closed())) return;
     if (draw) draw();
-    js_duel_flash(unit, static_cast<int>(flashRgb(colour)), kFlashBlinks, kFlashMs);
+    const duel_layout::FlashPlace p = duel_layout::flashPlace(unit);
+    js_duel_flash(controlName(p.rect).data(), controlName(p.other).data(), p.x, p.y,
+                  static_cast<int>(flashRgb(colour)), kFlashBlinks, kFlashMs);
 }
 
 void PageDuelView::repaint() {
@@ -121,7 +202,7 @@ void PageDuelView::playAnimation(Animation a, const std::string& picture) {
     BattleFrames frames(a, opponent, !picture.empty(), static_cast<std::uint32_t>(std::rand()));
     JsonWriter j;
     j.beginObject().key("kind").value(a == Animation::Summon ? "summon" : "sparkle");
-    j.key("picture").value(pngOf(picture)).key("size").beginArray().value(BattleFrames::kWidth).value(BattleFrames::kHeight).endArray();
+    j.key("picture").value(layout::pagePicture(picture)).key("size").beginArray().value(BattleFrames::kWidth).value(BattleFrames::kHeight).endArray();
     j.key("steps").beginArray();
     for (int k = 0; k < frames.stepCount(); ++k) {
         const FrameStep s = frames.next();
@@ -147,7 +228,11 @@ bool PageDuelView::askYesNo(const std::string& text) {
 
 void PageDuelView::notice(const std::string& text) {
     if (draw) draw();
-    dialogs_.information(text);
+    if (noticesWait) {
+        dialogs_.information(text);
+    } else {
+        js_tell(text.c_str());
+    }
 }
 
 // --- The window -------------------------------------------------------------------------
@@ -158,21 +243,14 @@ PageDuelWindow::PageDuelWindow(GameSession& session, Dialogs& dialogs, std::stri
       duel_(DuelServices{&session.my(), &session.cat(), &session.sound(), &pane_, &view_, &session.random(), &session}) {
     view_.draw = [this] { draw(); };
     view_.closed = [this] { return pane_.closed(); };
+    view_.shown = [this] { return shown_; };
     view_.opponentActs = [this] { return duel_.st.phase == phase::kOpponentTurn; };
     pane_.beforeWait = [this] { draw(); };
     pane_.shown = [this] { return shown_; };
-    pane_.clicked = [this](int coin) {
-        windowPressed(duel_);
-        messageAreaPressed(duel_, pane_, coin);
-    };
-    // The desktop's window, once built, stands with its boxes here.
-    view_.move(Control::INPUT_box, 172, 0);
-    view_.move(Control::waza_box, 340, 0);
-    view_.move(Control::enemy_box, 172, 0);
-    view_.move(Control::my_box, 0, 0);
-    view_.move(Control::number_box, 8, 104);
-    view_.move(Control::end_box, 104, 96);
-    for (int i = 0; i < 7; ++i) view_.setPicture(static_cast<Control>(static_cast<int>(Control::pic1) + i), "cg/pic" + std::to_string(i + 1) + ".bmp");
+    pane_.clicked = [this] { controlPressed(duel_, pane_, Control::moji_l, chat()); };
+    for (const Row& r : duel_layout::table().rows) {
+        if (!r.picture.empty()) view_.setPicture(r.id, r.picture);
+    }
 }
 
 void PageDuelWindow::prepare(int role) { prepareDuelRequest(duel_, role); }
@@ -195,36 +273,27 @@ void PageDuelWindow::close() {
     draw();
 }
 
-std::string PageDuelWindow::press(Control c) {
-    windowPressed(duel_);
-    if (!shown_ || !view_.isVisible(c)) return std::string();
-    for (int k : kAllUnits) {
-        if (c == unitPictureControl(k)) {
-            unitPicturePressed(duel_, k);
-            return std::string();
-        }
-    }
-    const std::string chat = session_.settings().value("chat", "url");
-    if (c == Control::Button3 && chat.empty()) {
-        // The page keeps the address itself: it says where to set it there.
-        duel_.sound.PlayWaveCh0("3.wav");
-        view_.notice(noChat_);
-        return std::string();
-    }
-    std::string address;
-    if (!buttonPressed(duel_, c, chat, &address)) {
-        messageAreaPressed(duel_, pane_, js_coin());
-    }
+ChatPage PageDuelWindow::chat() const {
+    // The page keeps the address itself: it says where to set it there.
+    return {session_.settings().value("chat", "url"), noChat_};
+}
+
+void PageDuelWindow::typed(Control field, const std::string& text) {
+    if (field == Control::Count || duel_layout::row(field).kind != Kind::Field) return;
+    if (!view_.state(field).readOnly) view_.RecordingDuelView::setText(field, text);
+}
+
+std::string PageDuelWindow::press(Control c, Control field, const std::string& text) {
+    typed(field, text);
+    return controlPressed(duel_, pane_, c, chat()).address;
+}
+
+std::string PageDuelWindow::pressDuringWait(Control c) {
+    if (c == Control::Count || !duel_layout::row(c).actsInWaits) return std::string();
+    view_.noticesWait = false;
+    std::string address = controlPressed(duel_, pane_, c, chat()).address;
+    view_.noticesWait = true;
     return address;
-}
-
-void PageDuelWindow::click() {
-    windowPressed(duel_);
-    messageAreaPressed(duel_, pane_, js_coin());
-}
-
-void PageDuelWindow::edited(Control c, const std::string& text) {
-    if (!view_.state(c).readOnly) view_.setText(c, text);
 }
 
 void PageDuelWindow::valueEdited(Control c, int value) {
@@ -237,10 +306,21 @@ void PageDuelWindow::valueEdited(Control c, int value) {
 
 bool PageDuelWindow::pasted(Control, const std::string& text) { return pasteWarriorNumber(duel_, text); }
 
-std::string PageDuelWindow::entered(Control c, bool readOnly) {
-    const Control button = enterPresses(view_, c, readOnly || view_.state(c).readOnly);
+std::string PageDuelWindow::entered(Control c, const std::string& text) {
+    typed(c, text);
+    const Control button = enterPresses(view_, c, view_.state(c).readOnly);
     if (button == Control::Count) return std::string();
     return press(button);
+}
+
+std::string PageDuelWindow::layoutJson(duel_layout::Arrangement a) {
+    const duel_layout::Table& t = duel_layout::table(a);
+    JsonWriter j;
+    j.beginObject().key("size").beginArray().value(t.client.w).value(t.client.h).endArray();
+    j.key("frameHeight").value(t.frameHeight).key("controls").beginArray();
+    for (const Row& r : t.rows) writeRow(j, r);
+    j.endArray().endObject();
+    return j.str();
 }
 
 std::string PageDuelWindow::stateJson() {
@@ -252,22 +332,19 @@ std::string PageDuelWindow::stateJson() {
     for (int i = 0; i < kControlCount; ++i) {
         const auto c = static_cast<Control>(i);
         const RecordingDuelView::ControlState& s = view_.state(c);
+        const Row& row = duel_layout::row(c);
         j.key(controlName(c)).beginObject().key("v").value(s.visible).key("t").value(s.text);
         if (s.readOnly) j.key("r").value(true);
-        if (isNumberField(c)) j.key("n").value(s.value);
-        if (!s.picture.empty()) j.key("p").value(pngOf(s.picture));
+        if (row.kind == Kind::Number) j.key("n").value(s.value);
+        if (row.kind == Kind::Field) j.key("w").value(view_.writes(c));
+        if (row.unit) j.key("a").value(unitPictureName(duel_, row.unit));
+        if (!s.picture.empty()) j.key("p").value(layout::pagePicture(s.picture));
         if (view_.moved(c)) j.key("at").beginArray().value(s.left).value(s.top).endArray();
         j.endObject();
     }
     j.endObject().key("skills").beginArray();
     for (const ButtonPlace& p : skillButtonPlaces(view_))
         j.beginArray().value(controlName(p.button)).value(p.x).value(p.y).value(p.w).value(p.h).endArray();
-    j.endArray().key("units").beginArray();
-    for (int k : kAllUnits) {
-        std::string name = unitLabel(k);
-        if (!duel_.unit(k).name.empty()) name += "：" + duel_.unit(k).name;
-        j.value(name);
-    }
     j.endArray().endObject();
     return j.str();
 }

@@ -2,6 +2,8 @@
 // files that are already current untouched.
 //
 //   kolmar-page-pictures CG_DIR OUT_DIR
+#include "duel/present/look.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -34,7 +36,7 @@ int main(int argc, char** argv) {
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         image.save(&buffer, "PNG", 0);
-        const QString target = out.filePath(name.chopped(4) + QStringLiteral(".png"));
+        const QString target = out.filePath(QString::fromStdString(kolmar::layout::pagePicture(name.toStdString())));
         QFile old(target);
         if (old.open(QIODevice::ReadOnly) && old.readAll() == png) continue;
         old.close();

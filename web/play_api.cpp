@@ -142,12 +142,6 @@ Page* page() {
     return &p;
 }
 
-std::string pictureFile(const std::string& bmp) {
-    // The page's pictures are the same files as PNG.
-    if (bmp.size() > 4 && bmp.ends_with(".bmp")) return bmp.substr(0, bmp.size() - 4) + ".png";
-    return bmp;
-}
-
 const char* kindName(layout::Kind k) {
     switch (k) {
         case layout::Kind::Label: return "label";
@@ -202,7 +196,7 @@ void writeScreen(JsonWriter& w, const layout::Screen& s, int box) {
         w.key("align").value(alignName(c.align)).key("rowHeight").value(c.rowHeight);
         w.key("colour").value(c.colour ? colour(c.colour) : std::string());
         w.key("paper").value(c.paper ? colour(c.paper) : std::string());
-        w.key("target").value(c.target).key("picture").value(pictureFile(std::string(c.picture)));
+        w.key("target").value(c.target).key("picture").value(layout::pagePicture(c.picture));
         w.endObject();
     }
     w.endArray().endObject();
@@ -225,7 +219,7 @@ std::string stateJson() {
             for (const std::string& r : c.list->rows) w.value(r);
             w.endArray().key("highlight").value(c.list->highlight);
         }
-        w.key("picture").value(pictureFile(c.picture)).key("pictureName").value(c.pictureName);
+        w.key("picture").value(layout::pagePicture(c.picture)).key("pictureName").value(c.pictureName);
         w.endObject();
     }
     w.endObject().endObject();
@@ -327,13 +321,18 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_offer_visits() {
     return result(stateJson());
 }
 
-// --- The duel window: the player's input by the controls' names -----------------
+// --- The duel window: its table, and the player's input by the controls' names ---
 namespace {
 Control controlNamed(const char* name) {
     for (int i = 0; i < kControlCount; ++i) {
         if (controlName(static_cast<Control>(i)) == name) return static_cast<Control>(i);
     }
     return Control::Count;
+}
+// A press lands on a control; the window's fixed texts are the window.
+Control pressedNamed(const char* name) {
+    const Control c = controlNamed(name);
+    return c == Control::Count && duel_layout::find(duel_layout::table(), name) ? Control::Form2 : c;
 }
 // The main state, with the address to open when the press gave one.
 const char* afterDuelInput(const std::string& address) {
@@ -347,19 +346,25 @@ const char* afterDuelInput(const std::string& address) {
 }
 }  // namespace
 
-EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_press(const char* control) {
-    const Control c = controlNamed(control);
-    return afterDuelInput(c == Control::Count ? std::string() : page()->duel->press(c));
+// The duel window's table in an arrangement (0: the desktop's).
+EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_layout(int arrangement) {
+    (void)arrangement;  // the desktop's is the only one yet
+    return result(PageDuelWindow::layoutJson(duel_layout::Arrangement::Desktop));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_click() {
-    page()->duel->click();
-    return result(stateJson());
+// A press on a control, with the text of the field its button reads
+// (field "" for none): the page sends a field's text as the desktop reads
+// it, with the button or Enter, not at every key.
+EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_press(const char* control, const char* field, const char* text) {
+    const Control c = pressedNamed(control);
+    return afterDuelInput(c == Control::Count ? std::string() : page()->duel->press(c, controlNamed(field), text));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_edited(const char* control, const char* text) {
-    if (const Control c = controlNamed(control); c != Control::Count) page()->duel->edited(c, text);
-    return result(stateJson());
+// An OPTION button pressed while the duel waits or writes out a message:
+// it acts at once, as on the desktop. Called without waiting (the duel's
+// own call is the one waiting).
+EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_press_now(const char* control) {
+    return afterDuelInput(page()->duel->pressDuringWait(controlNamed(control)));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_value(const char* control, int value) {
@@ -376,9 +381,9 @@ EMSCRIPTEN_KEEPALIVE int kolmar_duel_paste(const char* control, const char* text
     return took ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_entered(const char* control) {
+EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_entered(const char* control, const char* text) {
     const Control c = controlNamed(control);
-    return afterDuelInput(c == Control::Count ? std::string() : page()->duel->entered(c, false));
+    return afterDuelInput(c == Control::Count ? std::string() : page()->duel->entered(c, text));
 }
 
 // The chat room's address the player keeps in the page ([chat] url of the

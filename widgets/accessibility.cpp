@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QFocusFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +15,7 @@ namespace kolmar {
 namespace {
 
 constexpr const char* kNamedAfterScreen = "kolmarNamedAfterScreen";
+constexpr const char* kPressable = "kolmarPressable";
 
 QString withoutMnemonic(QString s) {
     s.remove(QRegularExpression(QStringLiteral("&(?!&)")));
@@ -105,6 +108,26 @@ public:
     }
 };
 
+// A picture pressed to choose what it shows.
+class PressablePicture : public QAccessibleWidget {
+public:
+    explicit PressablePicture(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
+    bool pressable() const { return widget()->isVisible() && widget()->isEnabled(); }
+    QStringList actionNames() const override {
+        if (!pressable()) return {};
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (!pressable()) return;
+        if (name != pressAction()) {
+            QAccessibleWidget::doAction(name);
+            return;
+        }
+        QCoreApplication::postEvent(widget(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier,
+                                                            QStringLiteral(" ")));
+    }
+};
+
 QAccessibleInterface* gameInterfaces(const QString& className, QObject* o) {
     if (!o || !o->isWidgetType()) return nullptr;
     auto* w = static_cast<QWidget*>(o);
@@ -114,6 +137,7 @@ QAccessibleInterface* gameInterfaces(const QString& className, QObject* o) {
         return new ShownChildrenOnly(w, QAccessible::Window);
     if (className == QLatin1String("QLabel") && w->property(kNamedAfterScreen).toBool())
         return new ScreenNamedLabel(static_cast<QLabel*>(w));
+    if (className == QLatin1String("QLabel") && w->property(kPressable).toBool()) return new PressablePicture(w);
     return nullptr;
 }
 
@@ -130,6 +154,11 @@ void installAccessibility() {
 void nameAfterScreenWhenEmpty(QLabel* label) {
     installAccessibility();
     label->setProperty(kNamedAfterScreen, true);
+}
+
+void pressableAsButton(QLabel* picture) {
+    installAccessibility();
+    picture->setProperty(kPressable, true);
 }
 
 }  // namespace kolmar

@@ -11,5 +11,9 @@ void installAccessibility();
 // While `label` shows nothing, its accessible name is the title of the
 // screen (group box) it stands in.
 void nameAfterScreenWhenEmpty(QLabel* label);
+// A picture that is pressed (a click, Enter or Space) is a button to
+// assistive technology, named as the picture is, pressable while shown; its
+// press action is a Space key sent to it.
+void pressableAsButton(QLabel* picture);
 
 }  // namespace kolmar

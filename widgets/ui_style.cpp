@@ -11,8 +11,9 @@ namespace {
 // lookup search the fallbacks again, which shows in the start-up time.
 const QStringList& gameFamilies() {
     static const QStringList families = [] {
-        const QStringList wanted{QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                                 QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic")};
+        QStringList wanted;
+        for (std::string_view f : layout::fontFamilies())
+            wanted << QString::fromUtf8(f.data(), static_cast<qsizetype>(f.size()));
         const QStringList installed = QFontDatabase::families();
         QStringList found;
         for (const QString& w : wanted)

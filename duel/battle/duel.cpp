@@ -4,6 +4,7 @@
 #include "duel/battle/go_back.h"
 #include "duel/battle/icons.h"
 #include "duel/battle/messages.h"
+#include "duel/battle/unit_pictures.h"
 
 namespace kolmar {
 
@@ -105,18 +106,16 @@ void Battlefield::flashUnit(int k, FlashColour colour) {
 }
 
 void Battlefield::placeMarkers(int a, int t) {
-    static const int frameTop[] = {20, 88, 156};
-    static const int markTop[] = {24, 92, 160};
     // Each marker has one control per side; the other side's is hidden.
-    auto place = [&](int k, Control own, Control opponent, int left, const int* tops) {
+    auto place = [&](int k, Control own, Control opponent, int left, int drop) {
         if (!isUnitIndex(k)) return;
         const Control shown = isOwnUnit(k) ? own : opponent;
-        view.move(shown, left, tops[positionOf(k) - 1]);
+        view.move(shown, left, kUnitRowTops[static_cast<std::size_t>(positionOf(k) - 1)] + drop);
         view.setVisible(shown, true);
         view.setVisible(isOwnUnit(k) ? opponent : own, false);
     };
-    place(a, Control::squea_l, Control::squea_l2, 8, frameTop);
-    place(t, Control::mark_l, Control::mark_l2, 32, markTop);
+    place(a, Control::squea_l, Control::squea_l2, kUnitPictureLeft, 0);
+    place(t, Control::mark_l, Control::mark_l2, kTargetMarkLeft, kTargetMarkDrop);
 }
 
 void Battlefield::buildUnit(int k, int card) {

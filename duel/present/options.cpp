@@ -57,12 +57,13 @@ bool isWebAddress(std::string_view a) {
     return !host.empty() && host.front() != '@' && host.front() != ':';
 }
 
-std::string chatPageAddress(Duel& d, const std::string& configuredAddress) {
+std::string chatPageAddress(Duel& d, const std::string& configuredAddress, std::string_view unsetNotice) {
     d.sound.PlayWaveCh0("3.wav");
     // The chat room is the players' own: no address comes with the game.
     if (configuredAddress.empty()) {
-        d.view.notice("チャットページのアドレスが設定されていません。\r"
-                      "dat/kolmar.ini の [chat] に url=https://… の行でチャットルームのアドレスを書いて下さい。");
+        d.view.notice(!unsetNotice.empty() ? std::string(unsetNotice)
+                                           : "チャットページのアドレスが設定されていません。\r"
+                                             "dat/kolmar.ini の [chat] に url=https://… の行でチャットルームのアドレスを書いて下さい。");
         return std::string();
     }
     if (!isWebAddress(configuredAddress)) {

@@ -88,6 +88,12 @@ void refreshStatusDisplay(Duel& d) {
               d.st.phase == phase::kSetup ? std::string() : std::string(trackTitle(d.track)));
 }
 
+std::string unitPictureName(const Duel& d, int k) {
+    std::string name = unitLabel(k);
+    if (!d.unit(k).name.empty()) name += "：" + d.unit(k).name;
+    return name;
+}
+
 std::string spectatorLine(const Duel& d, bool ownSide) {
     const Side side = ownSide ? Side::Own : Side::Opponent;
     // Unlike the status labels, a unit named "闇" hides its own side here too.

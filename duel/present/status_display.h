@@ -23,6 +23,8 @@ Visibility statusVisibility(const Duel& d);
 std::string iconLabelText(const Duel& d, int icon, bool namesVisible);
 // Five lines joined by "\r": name, element, HP, MP, status tags.
 std::string unitLabelText(const Duel& d, int k, bool valuesVisible);
+// What a unit's picture is named for a screen reader: "あなたのキャラ1：訓練生".
+std::string unitPictureName(const Duel& d, int k);
 // The spectator line of one side (true: the local player's).
 std::string spectatorLine(const Duel& d, bool ownSide);
 

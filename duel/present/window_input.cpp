@@ -6,10 +6,12 @@
 #include "duel/setup/verification.h"
 #include "duel/battle/duel.h"
 #include "duel/battle/skill_table.h"
+#include "duel/present/duel_layout.h"
 #include "duel/present/options.h"
 #include "duel/setup/party_draw.h"
 
 #include <optional>
+#include <random>
 
 namespace kolmar {
 namespace {
@@ -32,7 +34,32 @@ std::uint32_t flashRgb(FlashColour c) {
 
 void windowPressed(Duel& d) { SpectatorText(d); }
 
-bool buttonPressed(Duel& d, Control c, const std::string& chatAddress, std::string* address) {
+Pressed controlPressed(Duel& d, MessagePane& pane, Control c, const ChatPage& chat) {
+    windowPressed(d);
+    Pressed out;
+    // A press that came in while a sequence ran lands on a window that has moved on.
+    if (c == Control::Count || !d.view.isVisible(c)) return out;
+    const duel_layout::Row& row = duel_layout::row(c);
+    switch (row.kind) {
+    case duel_layout::Kind::Picture:
+        if (row.unit == 0) break;
+        unitPicturePressed(d, row.unit);
+        return out;
+    case duel_layout::Kind::Button: buttonPressed(d, c, chat, &out.address); return out;
+    // A copy button copies in the window itself.
+    case duel_layout::Kind::CopyButton:
+    case duel_layout::Kind::Field:
+    case duel_layout::Kind::Number: return out;
+    default: break;
+    }
+    messageAreaPressed(d, pane, clickSoundCoin());
+    out.story = true;
+    return out;
+}
+
+int clickSoundCoin() { return static_cast<int>(std::random_device{}() & 1U); }
+
+bool buttonPressed(Duel& d, Control c, const ChatPage& chat, std::string* address) {
     switch (c) {
     case Control::Button1: enterOpponentNumbers(d); return true;
     case Control::input_b: input_bClick(d); return true;
@@ -42,7 +69,7 @@ bool buttonPressed(Duel& d, Control c, const std::string& chatAddress, std::stri
     case Control::music_l: music_lClick(d); return true;
     case Control::Button2: toggleSpectatorArea(d); return true;
     case Control::Button3: {
-        const std::string a = chatPageAddress(d, chatAddress);
+        const std::string a = chatPageAddress(d, chat.address, chat.unsetNotice);
         if (address) *address = a;
         return true;
     }
@@ -97,16 +124,11 @@ bool pasteWarriorNumber(Duel& d, const std::string& text) {
 }
 
 Control enterPresses(const DuelView& v, Control field, bool fieldReadOnly) {
-    Control button = Control::Count;
-    if (isNumberField(field)) {
-        button = Control::Button1;
-    } else if (field == Control::kensyou_l2) {
-        button = Control::input_b;
-    } else if (field == Control::battle_num_l) {
-        // A posted number is read-only: Enter there posts nothing twice.
-        if (!fieldReadOnly) button = Control::ba_b;
-    }
-    if (button == Control::Count || !v.isVisible(button)) return Control::Count;
+    if (field == Control::Count) return Control::Count;
+    const Control button = duel_layout::row(field).enter;
+    // A posted number is read-only: Enter there posts nothing twice.
+    if (button == Control::Count || fieldReadOnly || !v.isVisible(button))
+        return Control::Count;
     return button;
 }
 

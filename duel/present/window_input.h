@@ -15,18 +15,44 @@ class Duel;
 class DuelView;
 class MessagePane;
 
+// The chat room's page as a front end knows it: its address ("" for none)
+// and what to tell a player who has set none ("": the desktop's words,
+// which name its settings file).
+struct ChatPage {
+    std::string address;
+    std::string unsetNotice;
+};
+
+// What a press did: the click that moves the story on (a click wait ends),
+// and the address to open when Button3 gave one.
+struct Pressed {
+    bool story = false;
+    std::string address;
+};
+
+// A press on control c of the duel window (a click, a tap, or Enter or
+// Space on it): the one dispatcher of both windows. Every press first
+// rewrites the spectator lines; then a control not shown takes nothing, a
+// unit's picture chooses the unit, a button runs its handler, a field or a
+// number field only takes the focus, and anything else (the message area,
+// a label, a box, the window itself) is the click that moves the story on.
+Pressed controlPressed(Duel& d, MessagePane& pane, Control c, const ChatPage& chat = {});
+
+// Its pieces.
 // Every press anywhere on the window, before what it presses does anything.
 void windowPressed(Duel& d);
 // A button of the window pressed (its handler runs); false when c is no
 // button with a handler. Button3 opens the chat page: `address` gets where
 // to, or "" when there is nowhere (the player has been told why).
-bool buttonPressed(Duel& d, Control c, const std::string& chatAddress, std::string* address);
+bool buttonPressed(Duel& d, Control c, const ChatPage& chat, std::string* address);
 // A press on unit k's picture (1..3 own, 4..6 the opponent's).
 void unitPicturePressed(Duel& d, int k);
 // moji_lMouseDown: a press on the message area, the labels or the boxes; a
-// click wait ends. coin (0 or 1) picks the channel of the click's sound, a
-// matter of taste, so each front end tosses it with its own random numbers.
+// click wait ends. coin (0 or 1) picks the channel of the click's sound.
 void messageAreaPressed(Duel& d, MessagePane& pane, int coin);
+// The click sound's channel is a matter of taste: a coin of its own,
+// never the player's random source, which the duel's numbers come from.
+int clickSoundCoin();
 
 // The five number fields (num1..num5): their ranges, the key click of a
 // change the player makes, and a whole pasted warrior number filling all
@@ -39,8 +65,8 @@ bool isNumberField(Control c);
 void numberFieldEdited(Duel& d);
 bool pasteWarriorNumber(Duel& d, const std::string& text);
 
-// Enter in a field presses this button when it takes it now; Control::Count
-// for none.
+// Enter in a field presses the button its row names, when that is shown and
+// the field takes input now; Control::Count for none.
 Control enterPresses(const DuelView& v, Control field, bool fieldReadOnly);
 
 // Where each shown skill button stands in waza_box2: one column, or two

@@ -6,6 +6,7 @@
 #include "data/random_source.h"
 #include "duel/battle/duel.h"
 #include "duel/battle/duel_host.h"
+#include "duel/present/duel_layout.h"
 #include "duel/ui/qt_duel_view.h"
 #include "duel/ui/qt_message_pane.h"
 #include "sound/sound_service.h"
@@ -20,9 +21,7 @@
 #include <memory>
 #include <string>
 
-class QGroupBox;
-class QLabel;
-class QPushButton;
+class QKeyEvent;
 
 namespace kolmar {
 
@@ -70,33 +69,20 @@ protected:
     void hideEvent(QHideEvent* e) override;
 
 private:
-    void buildWindow();  // FormCreate: builds the boxes and places them
-    void buildUnitBox(bool own);
-    void makeHint(QWidget* box, Control hint, QRect hintRect, Qt::Alignment vertical, Control arrow, QRect arrowRect,
-                  int arrowSize);
-    SelectAllLineEdit* makeField(QWidget* box, Control caption, int captionWidth, Control field, QRect fieldRect,
-                                 const char* accessibleName);
-    void buildInputBox();
-    void buildWazaBox();
-    void buildEndBox();
-    void buildOptionBox();
-    void buildPane();
-    void buildSpectatorArea();
-    void buildHiddenImages();
-    // Shown or hidden, captions, values: as the table of initial states says.
-    void applyInitialStates();
+    void buildWindow();  // FormCreate: builds every control of the table
+    QWidget* build(const duel_layout::Row& row);
     void layoutSkillButtons();
     void pressOnEnter(Control field, bool readOnly);
     void updateAccessibleNames();
     std::array<std::string, 6> accessibleUnitNames_{};  // the names they were built from
     void runAnimation(Animation a, const QPixmap& picture);
-    void moji_lMouseDown();
-    // A button's handler; Button3 "ＫＯＬＭＡＲチャットを開く" opens the chat page.
+    // A press on a control, by the one dispatcher; Button3
+    // "ＫＯＬＭＡＲチャットを開く" opens the chat page.
     void pressed(Control c);
+    // The control a widget of the window stands for; Form2 for the fixed texts.
+    Control controlOf(const QWidget* w) const;
+    bool unitPictureKey(Control picture, const QKeyEvent& key);
     bool pasteWarriorNumber();
-
-    template <class W>
-    W* make(Control c, QWidget* parent);
 
     DuelWindowServices s_;
     std::unique_ptr<QtMessagePane> pane_;

@@ -1,6 +1,7 @@
 #include "duel/ui/qt_duel_view.h"
 
 #include "duel/battle/skill_table.h"
+#include "duel/present/duel_layout.h"
 #include "duel/present/window_input.h"
 #include "duel/ui/qt_message_pane.h"
 #include "duel/ui/qt_style.h"
@@ -153,10 +154,10 @@ void QtDuelView::flash(int unit, FlashColour colour) {
         pal.setColor(QPalette::Window, flashColour(colour));
         r->setPalette(pal);
     }
-    QWidget* rect = unit <= 3 ? own : opp;
-    QWidget* other = unit <= 3 ? opp : own;
-    static const int tops[] = {20, 88, 156};
-    rect->move(8, tops[(unit - 1) % 3]);
+    const duel_layout::FlashPlace place = duel_layout::flashPlace(unit);
+    QWidget* rect = widget(place.rect);
+    QWidget* other = widget(place.other);
+    rect->move(place.x, place.y);
     other->hide();
     rect->raise();
     for (int i = 0; i < kFlashBlinks && !(pane_ && pane_->closed()); ++i) {
@@ -170,10 +171,10 @@ void QtDuelView::flash(int unit, FlashColour colour) {
 }
 
 void QtDuelView::setWindowHeight(int height) {
-    window_->setFixedHeight(height - kFrameHeight);
+    window_->setFixedHeight(height - duel_layout::table().frameHeight);
 }
 
-int QtDuelView::windowHeight() const { return window_->height() + kFrameHeight; }
+int QtDuelView::windowHeight() const { return window_->height() + duel_layout::table().frameHeight; }
 
 void QtDuelView::repaint() { window_->repaint(); }
 

@@ -62,8 +62,6 @@ public:
 
     // The picture file a control shows ("" for none), relative to the root.
     std::string pictureOf(Control c) const;
-    // Height of the title bar and frame that the window's outer height adds.
-    static constexpr int kFrameHeight = 27;
 
 private:
     QPixmap loadPicture(const std::string& file);

@@ -1,11 +1,13 @@
 #include "duel/ui/qt_style.h"
 
+#include "widgets/accessibility.h"
 #include "widgets/ui_style.h"
 
 #include <algorithm>
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -31,6 +33,33 @@ void SelectAllLineEdit::focusInEvent(QFocusEvent* e) {
 void SelectAllLineEdit::mouseReleaseEvent(QMouseEvent* e) {
     QLineEdit::mouseReleaseEvent(e);
     if (isReadOnly() && !hasSelectedText()) selectAll();
+}
+
+UnitPicture::UnitPicture(QWidget* parent) : QLabel(parent) {
+    // Tab and the arrows bring the focus here; a click chooses without it.
+    setFocusPolicy(Qt::TabFocus);
+    setCursor(Qt::PointingHandCursor);
+    setScaledContents(true);
+    pressableAsButton(this);
+}
+
+void UnitPicture::paintEvent(QPaintEvent* e) {
+    QLabel::paintEvent(e);
+    // As the style rings a button: only while the focus came by the keyboard.
+    if (!hasFocus() || !window()->testAttribute(Qt::WA_KeyboardFocusChange)) return;
+    QPainter p(this);
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+}
+
+void UnitPicture::focusInEvent(QFocusEvent* e) {
+    QLabel::focusInEvent(e);
+    update();
+}
+
+void UnitPicture::focusOutEvent(QFocusEvent* e) {
+    QLabel::focusOutEvent(e);
+    update();
 }
 
 int lineEditWidthFor(const QLineEdit& field, const QStringList& texts) {

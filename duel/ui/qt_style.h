@@ -1,6 +1,7 @@
 #pragma once
 // Fonts, colours and small widgets of the duel window and the request screen.
 #include <QFont>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
@@ -12,7 +13,6 @@ namespace kolmar {
 
 // The game's face with the free Gothic faces standing in.
 QFont duelFont(int pixelSize, bool bold = true, bool italic = true);
-inline QColor duelTextColour() { return QColor(0x80, 0x80, 0x80); }
 
 // A label's text as the logic writes it ("\r" between lines; captionText
 // is the way there).
@@ -28,6 +28,18 @@ public:
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+// A unit's picture: pressed to choose the unit, and reached by Tab or the
+// arrow keys, with a ring while the keyboard has brought the focus to it.
+class UnitPicture : public QLabel {
+public:
+    explicit UnitPicture(QWidget* parent);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 };
 
 // The width at which `field` shows each of `texts` whole, within its frame

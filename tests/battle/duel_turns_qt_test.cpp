@@ -5,6 +5,8 @@
 #include "tests/battle/duel_window_player.h"
 #include "tests/support/game_fixture.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -141,6 +143,57 @@ TEST_F(DuelTurns, OneTurnOnEachSideThroughTheWidgets) {
     }
     EXPECT_TRUE(a.notices.empty());
     EXPECT_TRUE(b.notices.empty());
+}
+
+TEST_F(DuelTurns, TheKeyboardReachesTheUnitsAndChoosesThem) {
+    Player& a = *pa;
+    DuelWindow& w = *a.window;
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.setFocus();
+    QTest::keyClick(&w, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), a.control(Control::my_cg1));
+    // Down the own column, and no further than its last row.
+    for (int i = 0; i < 3; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), a.control(Control::my_cg3));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QWidget* picture = QApplication::focusWidget();
+    ASSERT_EQ(picture, a.control(Control::my_cg2));
+    // The ring of the keyboard's focus, in the picture's line.
+    const QImage ringed = picture->grab().toImage();
+    EXPECT_EQ(ringed.pixelColor(1, ringed.height() / 2), picture->palette().color(QPalette::Highlight));
+    QTest::keyClick(picture, Qt::Key_Return);
+    EXPECT_EQ(a.duel().st.phase, phase::kChooseTarget);
+    EXPECT_EQ(a.duel().st.attacker, 2);
+    // Across to the same row of the other side; Space chooses the target.
+    QTest::keyClick(picture, Qt::Key_Right);
+    ASSERT_EQ(QApplication::focusWidget(), a.control(Control::e_cg2));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(a.duel().st.phase, phase::kChooseSkill);
+    EXPECT_EQ(a.duel().st.target, 5);
+    // A click on a picture leaves the focus where it was.
+    a.press(Control::e_cg3);
+    EXPECT_EQ(QApplication::focusWidget(), a.control(Control::e_cg2));
+}
+
+TEST_F(DuelTurns, AScreenReaderFindsTheUnitsAsNamedButtons) {
+    Player& a = *pa;
+    QTest::qWait(80);  // the refresh names them after their units
+    QAccessibleInterface* unit = QAccessible::queryAccessibleInterface(a.control(Control::my_cg1));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->role(), QAccessible::Button);
+    EXPECT_EQ(unit->text(QAccessible::Name).toStdString(), "あなたのキャラ1：訓練生");
+    EXPECT_TRUE(unit->state().focusable);
+    ASSERT_TRUE(unit->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    unit->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QApplication::processEvents();
+    EXPECT_EQ(a.duel().st.phase, phase::kChooseTarget);
+    EXPECT_EQ(a.duel().st.attacker, 1);
+    // The other program's pictures wait for their turn.
+    Player& b = *pb;
+    QAccessibleInterface* waiting = QAccessible::queryAccessibleInterface(b.control(Control::my_cg1));
+    b.duel().view.setVisible(Control::my_cg1, false);
+    EXPECT_TRUE(waiting->actionInterface()->actionNames().isEmpty());
 }
 
 }  // namespace

@@ -87,6 +87,75 @@ TEST(WindowInput, TheMessageClickEndsAWaitAndLeavesAClosedWindowClosed) {
     EXPECT_TRUE(f.pane.closed());
 }
 
+TEST(WindowInput, OnePressDispatcherForEveryKindOfControl) {
+    struct Case {
+        const char* what;
+        Control pressed;
+        bool shown;
+        bool story;          // the click that moves the story on: the wait ends
+        const char* sound;   // on channel 0, or "" for none
+        int phase;           // afterwards
+    };
+    const Case cases[] = {
+        {"a unit's picture chooses the unit", Control::my_cg2, true, false, "ok.wav", phase::kChooseTarget},
+        {"a picture not shown takes nothing", Control::my_cg2, false, false, "", phase::kChooseActor},
+        {"a button runs its handler", Control::music_l, true, false, "3.wav", phase::kChooseActor},
+        {"a button not shown does nothing", Control::music_l, false, false, "", phase::kChooseActor},
+        {"a field only takes the focus", Control::battle_num_l, true, false, "", phase::kChooseActor},
+        {"a label moves the story on", Control::my_l1, true, true, "", phase::kChooseActor},
+        {"a box moves the story on", Control::GroupBox1, true, true, "", phase::kChooseActor},
+        {"the window itself moves the story on", Control::Form2, true, true, "", phase::kChooseActor},
+        {"a picture of no unit moves the story on", Control::end_cg, true, true, "", phase::kChooseActor},
+    };
+    for (const Case& c : cases) {
+        DuelFixture f;
+        f.d.st.phase = phase::kChooseActor;
+        f.view.setVisible(c.pressed, c.shown);
+        f.pane.setWaitFlag(wait_flag::kWaiting);
+        const Pressed p = controlPressed(f.d, f.pane, c.pressed);
+        EXPECT_EQ(p.story, c.story) << c.what;
+        EXPECT_EQ(f.pane.waitFlag(), c.story ? wait_flag::kIdle : wait_flag::kWaiting) << c.what;
+        EXPECT_EQ(f.d.st.phase, c.phase) << c.what;
+        bool played = false;
+        for (const auto& [channel, file] : f.sound.calls) played = played || (channel == 0 && file == c.sound);
+        EXPECT_EQ(played, *c.sound != '\0') << c.what;
+        // Every press, taken or not, rewrites the spectator lines first.
+        EXPECT_FALSE(f.view.text(Control::jyoukyou1).empty()) << c.what;
+    }
+    // The acting unit's frame stands on its row.
+    DuelFixture f;
+    f.d.st.phase = phase::kChooseActor;
+    controlPressed(f.d, f.pane, Control::my_cg3);
+    EXPECT_EQ(f.view.state(Control::squea_l).top, 156);
+    EXPECT_TRUE(f.view.isVisible(Control::squea_l));
+}
+
+TEST(WindowInput, TheChatButtonGivesTheAddressOrSaysWhereToSetIt) {
+    struct Case {
+        ChatPage chat;
+        const char* opened;
+        const char* told;  // the start of the notice, "" for none
+    };
+    const Case cases[] = {
+        {{"https://chat.example/room", ""}, "https://chat.example/room", ""},
+        {{"", ""}, "", "チャットページのアドレスが設定されていません。\rdat/kolmar.ini"},
+        {{"", "ページの下で設定して下さい"}, "", "ページの下で設定して下さい"},
+        {{"javascript:alert(1)", "ページの下で設定して下さい"}, "", "チャットページのアドレスが正しくありません"},
+    };
+    for (const Case& c : cases) {
+        DuelFixture f;
+        const Pressed p = controlPressed(f.d, f.pane, Control::Button3, c.chat);
+        EXPECT_EQ(p.address, c.opened) << c.chat.address;
+        EXPECT_FALSE(p.story);
+        if (*c.told == '\0') {
+            EXPECT_TRUE(f.view.notices.empty()) << c.chat.address;
+        } else {
+            ASSERT_EQ(f.view.notices.size(), 1u) << c.chat.address;
+            EXPECT_EQ(f.view.notices[0].rfind(c.told, 0), 0u) << f.view.notices[0];
+        }
+    }
+}
+
 TEST(BattleFrames, TheStepsAndTheirPauses) {
     for (Animation a : {Animation::Summon, Animation::Sparkle}) {
         for (bool opponent : {false, true}) {

@@ -8,9 +8,12 @@
 #include "duel/setup/party_draw.h"
 #include "duel/setup/verification.h"
 #include "app/screens/table_screen.h"
+#include "duel/present/duel_layout.h"
 #include "duel/ui/duel_window.h"
+#include "duel/ui/qt_style.h"
 #include "tests/support/game_fixture.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QClipboard>
 #include <QScreen>
@@ -309,6 +312,69 @@ TEST_F(DuelWindowTest, ControlsStandWhereTheLayoutPutsThem) {
     v.setVisible(Control::waza_box, true);
     QWidget* pass = window().control(Control::pass_b);
     EXPECT_EQ(window().childAt(pass->geometry().center()), pass);
+}
+
+TEST_F(DuelWindowTest, EveryControlStandsAsTheTableSaysAndNoneBesides) {
+    using duel_layout::Kind;
+    DuelWindow& w = window();
+    auto caption = [&](QWidget* c) -> std::string {
+        if (c == &w) return w.windowTitle().toStdString();
+        if (auto* l = qobject_cast<QLabel*>(c)) return fromLabelText(l->text());
+        if (auto* b = qobject_cast<QAbstractButton*>(c)) return b->text().toStdString();
+        if (auto* g = qobject_cast<QGroupBox*>(c)) return g->title().toStdString();
+        if (auto* e = qobject_cast<QLineEdit*>(c)) return e->text().toStdString();
+        return std::string();
+    };
+    std::set<QWidget*> inTable;
+    for (const duel_layout::Row& r : duel_layout::table().rows) {
+        SCOPED_TRACE(r.name);
+        QWidget* c = r.kind == Kind::Window ? &w : w.findChild<QWidget*>(QString::fromStdString(r.name));
+        ASSERT_NE(c, nullptr);
+        inTable.insert(c);
+        if (r.id != Control::Count) {
+            EXPECT_EQ(w.control(r.id), c);
+        }
+        if (c == &w) {
+            EXPECT_EQ(c->size(), QSize(r.rect.w, r.rect.h));
+        } else {
+            EXPECT_EQ(c->parentWidget()->objectName().toStdString(), controlName(r.parent));
+            EXPECT_EQ(c->geometry(), QRect(r.rect.x, r.rect.y, r.rect.w, r.rect.h));
+        }
+        EXPECT_EQ(caption(c), r.text);
+        EXPECT_EQ(c->isHidden(), r.hidden);
+        EXPECT_EQ(c->isEnabled(), !r.disabled);
+        EXPECT_EQ(c->font().pixelSize(), r.font.px);
+        EXPECT_EQ(c->font().bold(), r.font.bold);
+        EXPECT_EQ(c->font().italic(), r.font.italic);
+        if (!r.accessibleName.empty()) {
+            EXPECT_EQ(c->accessibleName().toStdString(), r.accessibleName);
+        }
+        if (r.kind == Kind::Label || r.kind == Kind::Message) {
+            EXPECT_EQ(c->palette().color(QPalette::WindowText), QColor::fromRgb(r.colour));
+            EXPECT_EQ(static_cast<QLabel*>(c)->wordWrap(), r.wrap);
+        }
+        if (r.kind == Kind::Number) {
+            auto* spin = qobject_cast<QSpinBox*>(c);
+            ASSERT_NE(spin, nullptr);
+            EXPECT_EQ(spin->minimum(), r.min);
+            EXPECT_EQ(spin->maximum(), r.max);
+            EXPECT_EQ(spin->value(), r.value);
+        }
+        if (r.kind == Kind::Field) {
+            auto* e = qobject_cast<QLineEdit*>(c);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->isReadOnly(), r.readOnly);
+        }
+        EXPECT_EQ(c->testAttribute(Qt::WA_TransparentForMouseEvents), r.passThrough);
+        EXPECT_EQ(r.unit != 0, c->focusPolicy() == Qt::TabFocus);
+    }
+    // Whatever stands in the window or one of its boxes is in the table
+    // (a number field's own parts are the number field's).
+    for (QWidget* c : w.findChildren<QWidget*>()) {
+        QWidget* parent = c->parentWidget();
+        if (c->isWindow() || (parent != &w && !qobject_cast<QGroupBox*>(parent))) continue;
+        EXPECT_TRUE(inTable.count(c)) << c->metaObject()->className() << " " << c->objectName().toStdString();
+    }
 }
 
 TEST_F(DuelWindowTest, TheWindowOpensCentredAndTheBattleNumberFitsWithRoomOnBothSides) {

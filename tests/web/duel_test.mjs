@@ -123,6 +123,16 @@ class Player {
     await this.tap(selector);
     return this.settle(answer);
   }
+  // The keyboard alone: the focus put on a unit's picture, moved by the
+  // arrows, and `key` (Enter or Space) on the picture it reached.
+  async keys(from, arrows, to, key) {
+    await this.page.focus(F(from));
+    for (const a of arrows) await this.page.keyboard.press(a);
+    const at = await this.page.evaluate(() => document.activeElement.dataset.name);
+    if (!check(at === to, `${this.name}: the arrows bring the focus from ${from} to ${to}`, at)) return;
+    await this.page.keyboard.press(key);
+    await this.settle();
+  }
   async duel() { return JSON.parse(await this.page.evaluate(() => window.kolmarGameCore.ccall('kolmar_duel_units', 'string', [], []))); }
   async value(name) { return this.page.$eval(F(name), (e) => e.value); }
   async shown(name) { return this.page.$eval(F(name), (e) => !!e.offsetParent && !e.hidden); }
@@ -198,6 +208,21 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
   await b.paste('kensyou_l2', id.a.slice(id.a.indexOf('：') + 1));
   for (const p of [a, b]) await p.press(F('input_b'));
   if (shots) { await a.shot('duel-desktop'); await b.shot('duel-phone'); }
+  if (seed === 1) {
+    // What a keyboard and a screen reader find: the pictures in the Tab
+    // order as named buttons; the number fields bring up a phone's digits.
+    const found = await a.page.evaluate(() => {
+      const e = (n) => document.getElementById('Form2.' + n);
+      e('my_cg1').focus();
+      return { tab: e('my_cg1').tabIndex, role: e('my_cg1').getAttribute('role'), name: e('e_cg2').getAttribute('aria-label'),
+        keypads: ['battle_num_l', 'num1', 'kensyou_l2'].map((n) => e(n).inputMode).join() };
+    });
+    check(found.tab === 0 && found.role === 'button' && /^相手のキャラ2：/.test(found.name),
+      'the unit pictures are in the Tab order as buttons named after their units', JSON.stringify(found));
+    await a.page.keyboard.press('Tab');
+    check(await a.page.evaluate(() => document.activeElement.dataset.name) === 'my_cg2', 'Tab goes from one unit picture to the next');
+    check(found.keypads === 'numeric,numeric,', 'BATTLE NUMBER and the number fields bring up the digits, the ID field the keyboard', found.keypads);
+  }
   let da = await a.duel(), db = await b.duel();
   check(mirrored(da, db) === '', `seed ${seed}: the parties mirror each other`, mirrored(da, db));
   const roleOf = { a: 3, b: 4 };
@@ -218,17 +243,22 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
     const dx = x === a ? da : db;
     if (!check(dx.phase === 1, `seed ${seed}: one side chooses, the other waits`, `${da.phase} ${db.phase}`)) break;
     let pass = pick(10) === 0;
+    // The first two choices of each duel by the keyboard alone.
+    const byKeys = phases < 2;
+    const down = (k) => Array(k).fill('ArrowDown');
     if (!pass) {
       const own = [0, 1, 2].sort(() => pick(3) - 1);
       for (const k of own) {
-        await x.press(F(`my_cg${k + 1}`));
+        if (byKeys) await x.keys('my_cg1', down(k), `my_cg${k + 1}`, 'Enter');
+        else await x.press(F(`my_cg${k + 1}`));
         if ((await x.duel()).phase === 2) break;
       }
       if ((await x.duel()).phase !== 2) pass = true;
     }
     if (!pass) {
       for (const k of [0, 1, 2].sort(() => pick(3) - 1)) {
-        await x.press(F(`e_cg${k + 1}`));
+        if (byKeys) await x.keys('my_cg1', ['ArrowRight', ...down(k)], `e_cg${k + 1}`, ' ');
+        else await x.press(F(`e_cg${k + 1}`));
         if ((await x.duel()).phase === 3) break;
       }
       const buttons = await x.page.$$eval('[id="Form2.waza_box2"] button', (bs) => bs.filter((e) => !e.hidden && e.offsetParent).map((e) => e.dataset.name));
@@ -247,7 +277,13 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
     }
     const typed = phases % 2 ? posted : posted.slice(-5);
     await y.paste('battle_num_l', typed);
-    await y.press(F('ba_b'));
+    // The field's text goes with the button or with Enter, as the desktop reads it.
+    if (phases % 3 === 2) {
+      await y.page.keyboard.press('Enter');
+      await y.settle();
+    } else {
+      await y.press(F('ba_b'));
+    }
     numbers.push(posted);
     phases += 1;
     da = await a.duel();
@@ -397,6 +433,24 @@ async function animationsAndLoad(browser) {
   await p.tap(M('duel_box1', 'Button4'));
   await p.page.waitForFunction(() => document.documentElement.dataset.duelWait);
   await load('at a click wait');
+  // The options act while the message waits, as on the desktop; the wait goes on.
+  const playing = () => p.page.evaluate(() => !!KolmarSound.debug.music);
+  const shownCaption = () => p.page.$eval(F('music_l'), (e) => e.textContent);
+  const before = await shownCaption();
+  await p.page.click(F('music_l'));
+  const during = { caption: await shownCaption(), music: await playing(), waiting: await p.page.evaluate(() => !!document.documentElement.dataset.duelWait) };
+  check(during.caption !== before && !during.music && during.waiting, 'ＢＧＭ pressed at a click wait switches the music at once', JSON.stringify(during));
+  await p.page.click(F('music_l'));
+  // The piece starts once it is loaded again.
+  await p.page.waitForFunction(() => !!KolmarSound.debug.music, null, { timeout: 10000 }).catch(() => {});
+  check(await shownCaption() === before && await playing() && await p.page.evaluate(() => !!document.documentElement.dataset.duelWait),
+    'and on again, the wait still open');
+  // A notice from an option is shown over the wait, which goes on once it is answered.
+  await p.page.click(F('Button3'));
+  await p.page.waitForSelector('.dialog');
+  check(/チャットルームのアドレス/.test(await p.page.$eval('.dialog .text', (e) => e.textContent))
+    && await p.page.evaluate(() => !!document.documentElement.dataset.duelWait), 'the chat button at a click wait says where to set the address');
+  await p.page.click('.dialog button');
   await p.settle();
 
   // The OPTION box: the music off and on again, the chat room's page.
@@ -454,7 +508,7 @@ try {
   await animationsAndLoad(browser);
   const files = (dir) => fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) => (e.isDirectory() ? files(path.join(dir, e.name)) : [path.join(dir, e.name)]));
   const site = files(args.page).reduce((n, f) => n + fs.statSync(f).size, 0);
-  const duelFiles = ['duel.js', 'duel_layout.js'].reduce((n, f) => n + fs.statSync(path.join(args.page, f)).size, 0);
+  const duelFiles = ['duel.js'].reduce((n, f) => n + fs.statSync(path.join(args.page, f)).size, 0);
   report.push(`the whole site: ${(site / 1e6).toFixed(2)} MB; the duel window's own files: ${(duelFiles / 1e3).toFixed(1)} kB`);
 } catch (e) {
   check(false, 'the test runs to its end', e.stack);

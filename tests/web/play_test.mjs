@@ -79,9 +79,16 @@ async function exported(page) {
   const [d] = await Promise.all([page.waitForEvent('download'), page.click('#export')]);
   return fs.readFileSync(await d.path());
 }
+// Every import is answered by a box (the file is read first, so the box
+// comes a moment later); one that is taken starts the page again.
 async function importSave(page, bytes, name = 'my.dat') {
+  await page.evaluate(() => { window.kolmarBeforeImport = true; });
   await page.setInputFiles('#import-file', { name, mimeType: 'application/octet-stream', buffer: bytes });
+  await page.waitForSelector('.dialog');
   const told = await answer(page);
+  if (/読みこみました/.test(told ?? '')) {
+    await page.waitForFunction(() => !window.kolmarBeforeImport && document.documentElement.dataset.ready, null, { timeout: 30000 });
+  }
   return told;
 }
 async function shot(page, name) {

@@ -1,29 +1,22 @@
-// The game page's duel window: built from the desktop's duel window as
-// kolmar-duel-layout wrote it (duel_layout.js), drawn from the state the
-// core sends, every press, key and paste forwarded by the control's name.
-// The duel's waits (a message written out, a click awaited, a flash, an
-// animation) are promises the core awaits. No rule and no text is here.
+// The game page's duel window: built from the duel window's table as the
+// core hands it over, drawn from the state the core sends, every press,
+// key and paste forwarded by the control's name. The duel's waits (a
+// message written out, a click awaited, a flash, an animation) are promises
+// the core awaits. No rule, no text and no place is here.
 'use strict';
 
 window.KolmarDuel = (() => {
-  const L = window.KOLMAR_DUEL_LAYOUT;
+  let L = null;                // the table: { size, frameHeight, controls }
   const els = new Map();       // control name -> element
-  const ranges = new Map();    // number field -> [min, max]
+  const rows = new Map();      // control name -> its row of the table
+  const sentWith = new Map();  // button name -> the field whose text its press carries
   let form = null;
-  let api = null;              // { call, pending, copyText, font }
+  let api = null;              // { call, callNow, pending, copyText, font, fit, table }
   let state = null;
-  let waiter = null;           // ends the click wait: (coin) => void
+  let waiter = null;           // ends the click wait
   let revealing = false;
   let canvas = null;
-  // The fields whose copy button is shown exactly while they are.
-  const COPIES = { num_copy_b: 'num_l2', kensyou_copy_b: 'kensyou_l', bn_copy_b: 'battle_num_l' };
-  const FOLLOWS = { num_copy_b: 'num_l2', kensyou_copy_b: 'kensyou_l' };
-  const PICTURES = new Set(['my_cg1', 'my_cg2', 'my_cg3', 'e_cg1', 'e_cg2', 'e_cg3']);
-  // The flash rectangles belong to the flash alone.
-  const FLASHES = new Set(['red_l', 'red_l2']);
-  const UNIT_TOPS = [20, 88, 156];
-  // Above whatever else comes into view: the pass and the wait marker.
-  const ON_TOP = new Set(['pass_l', 'pass_b', 'click_l']);
+  let said = null;
   let raised = 0;
 
   const place = (el, r) => {
@@ -39,30 +32,51 @@ window.KolmarDuel = (() => {
     if (document.visibilityState === 'visible') requestAnimationFrame(f);
     else setTimeout(() => f(performance.now()), 16);
   };
+  const busy = () => api.pending() > 0 || waiter !== null;
+  const shownOnScreen = (el) => !el.hidden && el.offsetParent !== null;
 
   // --- Input --------------------------------------------------------------------------
-  async function press(name) {
-    // A press while a sequence runs would land after it, on a window that
-    // has moved on: the desktop's window has it hidden by then too.
-    if (api.pending() > 0 || waiter) return;
-    const s = await api.call('kolmar_duel_press', ['string'], [name]);
+  function opened(s) {
     if (s && s.open) window.open(s.open, '_blank', 'noopener');
   }
-  function goOn() {
-    if (waiter) { const w = waiter; waiter = null; w(Math.random() < 0.5 ? 0 : 1); return; }
-    if (api.pending() === 0 && !revealing) api.call('kolmar_duel_click', [], []);
+  async function press(name) {
+    if (busy()) {
+      // A press while a sequence runs would land after it, on a window that
+      // has moved on: the desktop's window has it hidden by then too. The
+      // options act at once, as on the desktop.
+      if (rows.get(name).actsInWaits) opened(api.callNow('kolmar_duel_press_now', name));
+      return;
+    }
+    const field = sentWith.get(name);
+    const text = field ? els.get(field).value : '';
+    opened(await api.call('kolmar_duel_press', ['string', 'string', 'string'], [name, field || '', text]));
   }
-  function numberTyped(el, name) {
+  // A click on the message area, a label, a box or the window itself.
+  function goOn(name) {
+    if (waiter) { const w = waiter; waiter = null; w(); return; }
+    if (api.pending() === 0 && !revealing) api.call('kolmar_duel_press', ['string', 'string', 'string'], [name, '', '']);
+  }
+  function entered(name, text) {
+    if (!busy()) api.call('kolmar_duel_entered', ['string', 'string'], [name, text]).then(opened);
+  }
+  function numberTyped(el, c) {
     const t = el.value.trim();
-    const [min, max] = ranges.get(name);
     if (t === '' || t === '-') return;  // still typing
     const n = /^-?\d+$/.test(t) ? Number(t) : NaN;
-    if (Number.isNaN(n) || n < min || n > max) {
-      el.value = String(state.controls[name].n);  // as a spin edit refuses the key
+    if (Number.isNaN(n) || n < c.min || n > c.max) {
+      el.value = String(state.controls[c.name].n);  // as a spin edit refuses the key
       return;
     }
     el.typed = true;
-    api.call('kolmar_duel_value', ['string', 'number'], [name, n]).finally(() => { el.typed = false; });
+    api.call('kolmar_duel_value', ['string', 'number'], [c.name, n]).finally(() => { el.typed = false; });
+  }
+
+  function label(c) {
+    const el = document.createElement('div');
+    const [h, v] = c.align.split(' ');
+    el.className = `label ${c.wrap ? '' : 'nowrap'} h-${h} v-${v}`;
+    el.textContent = lines(c.text);
+    return el;
   }
 
   function make(c) {
@@ -77,143 +91,150 @@ window.KolmarDuel = (() => {
         el.caption = cap;
         el.append(cap);
         if (c.text) el.setAttribute('aria-label', c.text);
-        el.addEventListener('click', (e) => { if (e.target === el || e.target === cap) goOn(); });
+        el.addEventListener('click', (e) => { if (e.target === el || e.target === cap) goOn(c.name); });
         break;
       }
       case 'label':
+      case 'message':
+        el = label(c);
+        el.addEventListener('click', () => goOn(c.name));
+        break;
+      case 'picture':
         el = document.createElement('div');
-        if (c.scaled) {
-          el.className = 'picture';
-          el.setAttribute('role', 'img');
-          if (c.accessibleName) el.setAttribute('aria-label', c.accessibleName);
-          if (PICTURES.has(c.name)) {
-            el.classList.add('unit');
-            el.addEventListener('click', () => press(c.name));
-          } else {
-            el.addEventListener('click', goOn);
-          }
+        el.className = 'picture';
+        if (c.unit) {
+          // Chosen by a click, a tap, or Enter or Space once Tab or an arrow has brought the focus here.
+          el.classList.add('unit');
+          el.setAttribute('role', 'button');
+          el.tabIndex = 0;
+          el.addEventListener('click', () => press(c.name));
+          el.addEventListener('keydown', (e) => {
+            if (e.key === 'Enter' || e.key === ' ') {
+              if (busy()) return;  // at a click wait the key goes on
+              e.preventDefault();
+              press(c.name);
+            } else if (c.arrows[e.key] !== undefined) {
+              e.preventDefault();
+              const to = els.get(c.arrows[e.key]);
+              if (to && shownOnScreen(to)) to.focus();
+            }
+          });
         } else {
-          const [h, v] = c.align.split(' ');
-          el.className = `label ${c.wrap ? '' : 'nowrap'} h-${h} v-${v}`;
-          el.textContent = lines(c.text);
-          el.addEventListener('click', goOn);
+          el.setAttribute('role', 'img');
+          el.addEventListener('click', () => goOn(c.name));
         }
-        if (c.line) el.style.border = `1px solid ${c.lineColour || c.colour}`;
         break;
       case 'marker':
         el = document.createElement('div');
         el.className = 'marker';
         el.textContent = '▽';
-        el.setAttribute('aria-label', c.accessibleName);
-        el.hidden = true;
         break;
       case 'button':
         el = document.createElement('button');
         el.type = 'button';
         el.textContent = c.text;
-        if (COPIES[c.name]) {
-          el.classList.add('copy');
-          el.addEventListener('click', () => {
-            const f = els.get(COPIES[c.name]);
-            api.copyText(f.value, el);
-            f.focus();
-            f.select();
-          });
-        } else {
-          el.addEventListener('click', () => press(c.name));
-        }
+        el.addEventListener('click', () => press(c.name));
         break;
-      case 'edit':
+      case 'copy':
+        el = document.createElement('button');
+        el.type = 'button';
+        el.textContent = c.text;
+        el.classList.add('copy');
+        el.addEventListener('click', () => {
+          const f = els.get(c.target);
+          api.copyText(f.value, el);
+          f.focus();
+          f.select();
+        });
+        break;
+      case 'field':
         el = document.createElement('input');
         el.type = 'text';
         el.autocomplete = 'off';
         el.spellcheck = false;
         el.readOnly = !!c.readOnly;
+        if (c.numericKeypad) el.inputMode = 'numeric';
         el.addEventListener('focus', () => el.select());
-        el.addEventListener('input', () => {
-          el.typed = true;
-          api.call('kolmar_duel_edited', ['string', 'string'], [c.name, el.value]).finally(() => { el.typed = false; });
-        });
+        // What is typed stays in the field, as in the desktop's, until the
+        // button it goes with (or Enter) sends it.
         el.addEventListener('keydown', (e) => {
           if (e.key !== 'Enter') return;
           e.preventDefault();
-          if (api.pending() === 0 && !waiter) api.call('kolmar_duel_entered', ['string'], [c.name]);
+          entered(c.name, el.value);
         });
+        if (c.enter && !c.readOnly) sentWith.set(c.enter, c.name);
         break;
-      case 'spin':
+      case 'number':
         el = document.createElement('input');
         el.type = 'text';
         el.inputMode = 'numeric';
         el.autocomplete = 'off';
         el.className = 'spin';
-        ranges.set(c.name, [c.min, c.max]);
         el.addEventListener('focus', () => el.select());
-        el.addEventListener('input', () => numberTyped(el, c.name));
+        el.addEventListener('input', () => numberTyped(el, c));
         el.addEventListener('paste', async (e) => {
           // A whole 「戦士No. …」 fills all five; anything else is typed.
           e.preventDefault();
           const t = (e.clipboardData || window.clipboardData).getData('text');
           const took = await api.call('kolmar_duel_paste', ['string', 'string'], [c.name, t], 'number');
-          if (!took) { el.value = t.trim(); numberTyped(el, c.name); }
+          if (!took) { el.value = t.trim(); numberTyped(el, c); }
         });
         el.addEventListener('keydown', (e) => {
           const n = state ? state.controls[c.name].n : 0;
           if (e.key === 'ArrowUp' || e.key === 'ArrowDown') {
             e.preventDefault();
             const to = n + (e.key === 'ArrowUp' ? 1 : -1);
-            if (to >= c.min && to <= c.max) { el.value = String(to); numberTyped(el, c.name); }
+            if (to >= c.min && to <= c.max) { el.value = String(to); numberTyped(el, c); }
           } else if (e.key === 'Enter') {
             e.preventDefault();
-            if (api.pending() === 0 && !waiter) api.call('kolmar_duel_entered', ['string'], [c.name]);
+            entered(c.name, '');
           }
         });
         break;
-      case 'frame':
+      default:  // the flash, the acting unit's frame
         el = document.createElement('div');
-        el.style.border = `${c.line}px solid ${c.colour}`;
-        el.style.pointerEvents = 'none';
-        break;
-      default:
-        el = document.createElement('div');
-        el.style.pointerEvents = 'none';
-        if (c.paper) el.style.background = c.paper;
     }
     el.classList.add('ctl');
-    if (c.name) {
-      el.id = 'Form2.' + c.name;
-      el.dataset.name = c.name;
-    }
+    el.id = 'Form2.' + c.name;
+    el.dataset.name = c.name;
     place(el, c.rect);
     el.style.font = api.font(c.font);
-    if (c.kind !== 'button' && c.kind !== 'edit' && c.kind !== 'spin') el.style.color = c.colour;
-    if (c.paper && c.kind !== 'rect') el.style.background = c.paper;
-    if (c.accessibleName && !el.hasAttribute('aria-label')) el.setAttribute('aria-label', c.accessibleName);
+    if (!['button', 'copy', 'field', 'number'].includes(c.kind)) el.style.color = c.colour;
+    if (c.paper) el.style.background = c.paper;
+    if (c.line) el.style.border = `${c.line}px solid ${c.lineColour}`;
+    if (c.passThrough) el.style.pointerEvents = 'none';
+    if (c.accessibleName) el.setAttribute('aria-label', c.accessibleName);
+    if (c.description) el.setAttribute('aria-description', c.description);
     if (c.tip) el.title = c.tip;
+    if (c.disabled) el.disabled = true;
     if (c.hidden) el.hidden = true;
+    if (c.onTop) el.style.zIndex = '100000';
     return el;
   }
 
   function build(stage, a) {
     api = a;
+    L = api.table;
     form = document.createElement('div');
     form.id = 'form2';
     form.setAttribute('role', 'application');
     form.hidden = true;
     form.style.width = L.size[0] + 'px';
     form.style.height = L.size[1] + 'px';
-    els.set('Form2', form);
     for (const c of L.controls) {
-      if (c.parent === '') {
+      rows.set(c.name, c);
+      if (c.kind === 'window') {
         form.style.font = api.font(c.font);
         form.style.color = c.colour;
+        if (c.paper) form.style.background = c.paper;
+        els.set(c.name, form);
         continue;
       }
       const el = make(c);
       (els.get(c.parent) || form).append(el);
-      if (c.name) els.set(c.name, el);
-      if (ON_TOP.has(c.name)) el.style.zIndex = '100000';
+      els.set(c.name, el);
     }
-    form.addEventListener('click', (e) => { if (e.target === form) goOn(); });
+    form.addEventListener('click', (e) => { if (e.target === form) goOn('Form2'); });
     said = document.createElement('div');
     said.className = 'said';
     said.setAttribute('aria-live', 'polite');
@@ -223,14 +244,14 @@ window.KolmarDuel = (() => {
     canvas.hidden = true;
     form.append(canvas);
     stage.insertBefore(form, stage.firstChild);
-    // Enter or Space goes on at a click wait (not in a field or a box).
+    // Enter or Space goes on at a click wait (not in a field or on a button).
     document.addEventListener('keydown', (e) => {
       if (!waiter || (e.key !== 'Enter' && e.key !== ' ')) return;
       if (document.querySelector('.dialog')) return;
       const t = e.target;
       if (t && (t.tagName === 'INPUT' || t.tagName === 'BUTTON' || t.tagName === 'TEXTAREA')) return;
       e.preventDefault();
-      goOn();
+      goOn('moji_l');
     });
   }
 
@@ -244,37 +265,59 @@ window.KolmarDuel = (() => {
     form.style.height = (s.height - L.frameHeight) + 'px';
     for (const [name, v] of Object.entries(s.controls)) {
       const el = els.get(name);
-      if (!el || el === form) {
-        if (name === 'Form2') { form.setAttribute('aria-label', v.t); if (s.shown) document.title = v.t || document.title; }
+      const c = rows.get(name);
+      if (!el || !c) continue;
+      if (el === form) {
+        form.setAttribute('aria-label', v.t);
+        if (s.shown) document.title = v.t || document.title;
         continue;
       }
-      if (!FLASHES.has(name)) {
+      // The flash rectangles and the wait's marker are the flash's and the wait's alone.
+      if (c.kind !== 'flash' && c.kind !== 'marker') {
         // A control that comes into view comes to the top of its box, as
         // the desktop's does.
-        if (el.hidden && v.v && !ON_TOP.has(name)) el.style.zIndex = String(++raised);
+        if (el.hidden && v.v && !c.onTop) el.style.zIndex = String(++raised);
         el.hidden = !v.v;
       }
       if (v.at) { el.style.left = v.at[0] + 'px'; el.style.top = v.at[1] + 'px'; }
-      if (el.caption) {
-        if (el.caption.textContent !== v.t) el.caption.textContent = v.t;
-      } else if (el.tagName === 'BUTTON') {
-        if (!el.classList.contains('copy') && el.textContent !== v.t) el.textContent = v.t;
-      } else if (el.tagName === 'INPUT') {
-        el.readOnly = !!v.r;
-        const want = v.n !== undefined ? String(v.n) : v.t;
-        // What the player is typing stays until the core has it.
-        if (el.value !== want && !el.typed) el.value = want;
-      } else if (el.classList.contains('picture')) {
-        drawPicture(el, v.p || '');
-      } else if (el.classList.contains('label') && name !== 'moji_l') {
-        const t = lines(v.t);
-        if (el.textContent !== t) el.textContent = t;
+      switch (c.kind) {
+        case 'box':
+          if (el.caption.textContent !== v.t) el.caption.textContent = v.t;
+          break;
+        case 'button':
+          if (el.textContent !== v.t) el.textContent = v.t;
+          break;
+        case 'field':
+          el.readOnly = !!v.r;
+          // What the player is typing stays until the logic writes the field.
+          if (el.written !== v.w) {
+            el.written = v.w;
+            if (el.value !== v.t) el.value = v.t;
+          }
+          break;
+        case 'number':
+          if (el.value !== String(v.n) && !el.typed) el.value = String(v.n);
+          break;
+        case 'picture':
+          drawPicture(el, v.p || '');
+          if (v.a && el.getAttribute('aria-label') !== v.a) el.setAttribute('aria-label', v.a);
+          break;
+        case 'label': {
+          const t = lines(v.t);
+          if (el.textContent !== t) el.textContent = t;
+          // An empty label that stands for its box is named after it.
+          if (c.namedAfterBox) {
+            if (t) el.removeAttribute('aria-label'); else el.setAttribute('aria-label', s.controls[c.parent].t);
+          }
+          break;
+        }
+        default:
       }
     }
-    for (const [f, field] of Object.entries(FOLLOWS)) els.get(f).hidden = els.get(field).hidden;
+    for (const c of L.controls) {
+      if (c.follows) els.get(c.name).hidden = els.get(c.target).hidden;
+    }
     for (const [name, x, y, w, h] of s.skills) place(els.get(name), [x, y, w, h]);
-    const pics = ['my_cg1', 'my_cg2', 'my_cg3', 'e_cg1', 'e_cg2', 'e_cg3'];
-    s.units.forEach((n, i) => { const el = els.get(pics[i]); if (el.getAttribute('aria-label') !== n) el.setAttribute('aria-label', n); });
     if (!revealing) { setMessage(s.message); announce(); }
     if (api.fit) api.fit();
   }
@@ -290,7 +333,6 @@ window.KolmarDuel = (() => {
     const t = els.get('moji_l').textContent;
     if (said.textContent !== t) said.textContent = t;
   }
-  let said = null;
 
   function drawPicture(el, src) {
     if (el.dataset.src === src) return;
@@ -321,8 +363,7 @@ window.KolmarDuel = (() => {
     });
   }
 
-  // The pulsing ▽ until a click, a tap, Enter or Space; the coin picks
-  // the click's channel.
+  // The pulsing ▽ until a click, a tap, Enter or Space.
   function waitClick(steps, ms) {
     const m = els.get('click_l');
     // Drawn once at the largest size; each step only moves and scales it,
@@ -338,22 +379,22 @@ window.KolmarDuel = (() => {
     const pulse = m.animate ? m.animate(frames, { duration: steps.length * ms, iterations: Infinity }) : null;
     document.documentElement.dataset.duelWait = 'true';
     return new Promise((resolve) => {
-      waiter = (coin) => {
+      waiter = () => {
         if (pulse) pulse.cancel();
         m.hidden = true;
         delete document.documentElement.dataset.duelWait;
-        resolve(coin);
+        resolve();
       };
     });
   }
 
-  async function flash(unit, rgb, blinks, ms) {
-    const own = unit <= 3;
-    const rect = els.get(own ? 'red_l' : 'red_l2');
-    els.get(own ? 'red_l2' : 'red_l').hidden = true;
+  // rect blinks at x, y; the other side's rectangle is hidden meanwhile.
+  async function flash(rectName, otherName, x, y, rgb, blinks, ms) {
+    const rect = els.get(rectName);
+    els.get(otherName).hidden = true;
     rect.style.background = '#' + rgb.toString(16).padStart(6, '0');
-    rect.style.left = '8px';
-    rect.style.top = UNIT_TOPS[(unit - 1) % 3] + 'px';
+    rect.style.left = x + 'px';
+    rect.style.top = y + 'px';
     for (let i = 0; i < blinks; i += 1) {
       rect.hidden = false;
       await sleep(ms);

@@ -94,6 +94,20 @@ function call(name, types, args, returns = 'string') {
   busy = run.catch((e) => console.error(e));
   return run;
 }
+// A call that never waits, made at once even while another call waits (an
+// option pressed during the duel's wait), with one text: it draws the state
+// it returns. Not through ccall, which while a call waits would take that
+// call's answer for its own.
+function callNow(name, text) {
+  const size = core.lengthBytesUTF8(text) + 1;
+  const p = core._malloc(size);
+  core.stringToUTF8(text, p, size);
+  const out = core.UTF8ToString(core['_' + name](p));
+  core._free(p);
+  const state = JSON.parse(out);
+  render(state);
+  return state;
+}
 // For tests and tools: the calls not yet answered.
 window.kolmarPending = () => pending;
 
@@ -549,7 +563,8 @@ async function main() {
   document.body.style.fontFamily = families;
   buildWindow();
   KolmarDuel.build(document.getElementById('stage'), {
-    call, pending: () => pending, copyText, font: fontCss, fit,
+    call, callNow, pending: () => pending, copyText, font: fontCss, fit,
+    table: JSON.parse(core.ccall('kolmar_duel_layout', 'string', ['number'], [0])),
   });
   buildTools();
   holdTheSave(() => {
