@@ -82,6 +82,8 @@ void chooseTarget(Duel& d, int k) {
 }
 
 void showSkillButtons(Duel& d) {
+    // Not over the buttons it stands on; shown again with the number.
+    d.view.setVisible(Control::back_b, false);
     hideField(d);
     d.view.setText(Control::battle_num_l, "");
     for (const SkillButton& b : skillButtons()) d.view.setVisible(b.button, false);

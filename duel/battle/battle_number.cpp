@@ -191,10 +191,11 @@ void refuseCheck(Duel& d, int theirs) {
     d.pane.showLine(kCheckMismatchText);
     d.pane.addLine("次の一行を相手に送ってください");
     d.pane.addLine(request);
-    d.view.notice(std::string(kCheckMismatchText) + checks + "\n" + "このBATTLE NUMBERより前から、二つのプログラムのデュエルが食いちがっています。" +
-                  "相手のプログラムが、" + turn + "のBATTLE NUMBERを正しく受け取れなかったためです。\n" +
-                  "このBATTLE NUMBERは使わずに、次の一行を相手に送ってください。相手が「ひとつ前に戻る」を押して入力し直し、" +
-                  "新しいBATTLE NUMBERを送ってくれます。\n" + request);
+    d.view.noticeToPost(std::string(kCheckMismatchText) + checks + "\n" + "このBATTLE NUMBERより前から、二つのプログラムのデュエルが食いちがっています。" +
+                            "相手のプログラムが、" + turn + "のBATTLE NUMBERを正しく受け取れなかったためです。\n" +
+                            "このBATTLE NUMBERは使わずに、次の一行を相手に送ってください。相手が「ひとつ前に戻る」を押して入力し直し、" +
+                            "新しいBATTLE NUMBERを送ってくれます。",
+                        request);
 }
 
 }  // namespace

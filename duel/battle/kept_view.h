@@ -50,6 +50,7 @@ public:
     void playAnimation(Animation a, const std::string& picture) override { shown_.playAnimation(a, picture); }
     bool askYesNo(const std::string& text) override { return shown_.askYesNo(text); }
     void notice(const std::string& text) override { shown_.notice(text); }
+    void noticeToPost(const std::string& text, const std::string& line) override { shown_.noticeToPost(text, line); }
     void closeToMain() override { shown_.closeToMain(); }
 
 private:
