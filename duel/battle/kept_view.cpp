@@ -64,8 +64,9 @@ void KeptView::restore(const Look& look) {
         if (was.place && was.place != now.place) move(c, was.place->first, was.place->second);
         if (was.readOnly != now.readOnly) setReadOnly(c, was.readOnly);
         if (was.value != now.value) setValue(c, was.value);
-        // Shown or hidden whatever the window did since: the duel decides.
-        setVisible(c, was.visible);
+        // Only what the duel changed goes back: the window shows and hides
+        // itself (Form2) on its own.
+        if (was.visible != now.visible) setVisible(c, was.visible);
     }
     if (look.height != look_.height) setWindowHeight(look.height);
 }

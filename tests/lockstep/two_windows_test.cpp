@@ -5,6 +5,7 @@
 // the set IDs, and OK. Afterwards both saves on disk tell the same duel.
 #include "app/duel_link.h"
 #include "app/game.h"
+#include "duel/battle/battle_check.h"
 #include "duel/battle/skill_table.h"
 #include "app/screens/table_screen.h"
 #include "duel/ui/duel_window.h"
@@ -30,8 +31,9 @@ namespace {
 // One player: a copy of the runtime folder and the game running on it.
 struct Player {
     Player(std::uint64_t seed, std::array<std::int32_t, kDeckSlots> deck, int icon1, int icon2) {
-        game = std::make_unique<Game>(
-            GameOptions{folder.root(), std::make_unique<RecordingSoundService>(), std::make_unique<ScriptedDialogs>(), seed});
+        auto boxes = std::make_unique<ScriptedDialogs>();
+        dialogs = boxes.get();
+        game = std::make_unique<Game>(GameOptions{folder.root(), std::make_unique<RecordingSoundService>(), std::move(boxes), seed});
         link().host().quit = [this] { ++quits; };
         window().pane().setPace(0, 5);
         tmy& my = game->data().my;
@@ -92,6 +94,7 @@ struct Player {
     }
 
     RuntimeCopy folder;
+    ScriptedDialogs* dialogs = nullptr;
     std::unique_ptr<Game> game;
     tmy before;
     int quits = 0;
@@ -177,8 +180,14 @@ TEST(TwoWindows, TwoGamesPlayADuelToTheGameSetAndTheirSavesAgree) {
 
     // The turns: the mover clicks a unit, a target and a shown skill button
     // (or passes), posts the number and presses BATTLE PHASE; the other
-    // copies the number into its field and presses BATTLE PHASE too.
+    // copies the number into its field and presses BATTLE PHASE too. The
+    // third number is taken with one digit wrong: the next number's check
+    // is refused, the player who took it goes one battle back and pastes it
+    // again, and the duel goes on in step.
     int phases = 0;
+    Player* slipped = nullptr;  // took the last number wrongly
+    QString slippedOn;          // that number as it was posted
+    int slippedTurn = 0, goneBack = 0;
     while (a.duel().st.phase != phase::kGameSet && phases < 30) {
         Player& x = a.duel().st.phase == phase::kChooseActor ? a : b;
         Player& y = &x == &a ? b : a;
@@ -214,11 +223,52 @@ TEST(TwoWindows, TwoGamesPlayADuelToTheGameSetAndTheirSavesAgree) {
         const QString posted = x.field(Control::battle_num_l)->text();
         ASSERT_TRUE(posted.startsWith(QStringLiteral("ターン"))) << posted.toStdString();
         x.press(Control::ba_b);
-        y.enter(Control::battle_num_l, phases % 2 ? posted : posted.mid(posted.indexOf(QStringLiteral("ＢＮ：")) + 3, 5));
+        const int turn = y.duel().st.turn;
+        const bool slip = phases == 2 && !goneBack && !slipped;
+        QString typed = posted;
+        if (slip) {
+            // The random digit typed one too high: still in range.
+            const int at = static_cast<int>(posted.indexOf(QStringLiteral("ＢＮ："))) + 3 + 3;
+            typed[at] = QChar(u'0' + (typed[at].digitValue() + 1) % 10);
+        }
+        // The number alone now and then, but with its check after a slip.
+        const bool whole = slip || slipped || phases % 2;
+        y.enter(Control::battle_num_l, whole ? typed : posted.mid(posted.indexOf(QStringLiteral("ＢＮ：")) + 3, 5));
         y.press(Control::ba_b);
+        if (slip) {
+            ASSERT_NE(y.duel().st.turn, turn) << "the wrong number was not played: " << typed.toStdString();
+            slipped = &y;
+            slippedOn = posted;
+            slippedTurn = turn;
+            continue;  // the two windows differ from here
+        }
+        if (slipped) {
+            // The check is refused; the box gives the line to post.
+            ASSERT_EQ(y.duel().st.turn, turn) << "a number from a window that had parted was played";
+            ASSERT_FALSE(y.dialogs->shown.empty());
+            EXPECT_TRUE(y.dialogs->shown.back().ends_with(goBackRequest(slippedTurn))) << y.dialogs->shown.back();
+            // The player who took it goes back and pastes it again.
+            ASSERT_EQ(slipped, &x);
+            x.press(Control::back_b);
+            ASSERT_EQ(x.duel().st.phase, phase::kOpponentTurn);
+            ASSERT_EQ(x.duel().st.turn, slippedTurn);
+            EXPECT_FALSE(x.shown(Control::back_b));
+            x.enter(Control::battle_num_l, slippedOn);
+            x.press(Control::ba_b);
+            slipped = nullptr;
+            ++goneBack;
+            ASSERT_EQ(mirrorDifference(a.duel(), b.duel()), "") << "after going back to turn " << slippedTurn;
+            continue;
+        }
         ++phases;
         ASSERT_EQ(mirrorDifference(a.duel(), b.duel()), "") << "after battle phase " << phases << ", " << posted.toStdString();
+        const CheckBase& ca = a.duel().checkBase;
+        const CheckBase& cb = b.duel().checkBase;
+        ASSERT_EQ(battleCheck(ca), battleCheck(cb)) << "after battle phase " << phases << ": digests " << ca.digest << " "
+                                                    << cb.digest << ", numbers " << (ca.played ? ca.played->digits() : "-")
+                                                    << " " << (cb.played ? cb.played->digits() : "-");
     }
+    EXPECT_EQ(goneBack, 1);
     ASSERT_EQ(a.duel().st.phase, phase::kGameSet);
     ASSERT_EQ(b.duel().st.phase, phase::kGameSet);
 

@@ -234,6 +234,11 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
   const turns = [];
   let phases = 0;
   let refusedOnce = false;
+  // On seed 1 the third number is taken with one digit wrong; the next
+  // number's check is refused, the page that took it goes back and pastes
+  // it again.
+  let slipped = null;
+  let wentBack = false;
   while (da.phase !== 99 && phases < 40) {
     if (reloadAfter && phases === reloadAfter) {
       await reloadMidDuel(a, before.a);
@@ -266,7 +271,7 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
     }
     if (pass) await x.press(F('pass_b'));
     const posted = await x.copy('bn_copy_b');
-    if (!check(/^ターン\d+／ＢＮ：\d{5}$/.test(posted), `seed ${seed}: the battle number is copied`, posted)) break;
+    if (!check(/^ターン\d+／ＢＮ：\d{5}／照合：\d{3}$/.test(posted), `seed ${seed}: the battle number is copied with its check`, posted)) break;
     await x.press(F('ba_b'));
     if (!refusedOnce) {
       // The number field refuses what is no battle number, and says why.
@@ -275,20 +280,50 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
       const told = await y.press(F('ba_b'));
       check(told.length > 0 || (await y.duel()).phase === 4, `seed ${seed}: a wrong battle number is refused`, told.join());
     }
-    const typed = phases % 2 ? posted : posted.slice(-5);
+    const turn = (await y.duel()).turn;
+    const slip = seed === 1 && phases === 2 && !wentBack;
+    let typed = phases % 2 || slipped ? posted : posted.match(/ＢＮ：(\d{5})/)[1];
+    if (slip) typed = posted.replace(/(ＢＮ：\d{3})(\d)/, (m, head, d) => head + String((Number(d) + 1) % 10));
     await y.paste('battle_num_l', typed);
     // The field's text goes with the button or with Enter, as the desktop reads it.
+    let told;
     if (phases % 3 === 2) {
       await y.page.keyboard.press('Enter');
-      await y.settle();
+      told = await y.settle();
     } else {
-      await y.press(F('ba_b'));
+      told = await y.press(F('ba_b'));
+    }
+    if (slipped) {
+      // Refused: the box says why, and its first button copied the line to post.
+      const request = `照合ちがい：ターン${slipped.turn} からやり直してください`;
+      check((await y.duel()).turn === turn && told.some((t) => t.startsWith('照合が合いません') && t.endsWith(request)),
+        `seed ${seed}: a number from a page that took the one before wrongly is refused, with the line to post`, told.join(' | '));
+      check(await y.page.evaluate(() => navigator.clipboard.readText()) === request, `seed ${seed}: the box copies the line to post`);
+      const back = slipped.page;
+      check(back === x && await back.shown('back_b'), `seed ${seed}: the page that took it wrongly offers 「ひとつ前に戻る」`);
+      await back.press(F('back_b'));
+      const now = await back.duel();
+      check(now.phase === 4 && now.turn === slipped.turn && !(await back.shown('back_b')),
+        `seed ${seed}: 「ひとつ前に戻る」 goes back to before turn ${slipped.turn}'s number`, `${now.phase} ${now.turn}`);
+      await back.paste('battle_num_l', slipped.posted);
+      await back.press(F('ba_b'));
+      da = await a.duel();
+      db = await b.duel();
+      turns[slipped.at] = { a: da, b: db };
+      slipped = null;
+      wentBack = true;
+      if (!check(mirrored(da, db) === '', `seed ${seed}: both tables mirror each other after going back`, mirrored(da, db))) break;
+      continue;
     }
     numbers.push(posted);
     phases += 1;
     da = await a.duel();
     db = await b.duel();
     turns.push({ a: da, b: db });
+    if (slip) {
+      slipped = { page: y, posted, turn, at: turns.length - 1 };
+      continue;  // the two pages differ from here
+    }
     if (!check(mirrored(da, db) === '', `seed ${seed}: both tables mirror each other after battle phase ${phases}`, mirrored(da, db))) break;
   }
   check(da.phase === 99 && db.phase === 99, `seed ${seed}: the duel reaches the game set (${phases} battle phases)`);
@@ -324,9 +359,10 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
     check(out.turns.length === pageTurns.length && bad < 0,
       `seed ${seed}: kolmar-replay for role ${roleOf[who]} gives the page's units after every battle number`,
       bad >= 0 ? JSON.stringify({ turn: bad, replay: out.turns[bad], page: pageTurns[bad] }) : `${out.turns.length} ${pageTurns.length}`);
-    check(`セットID：${out.setId}` === set[who], `seed ${seed}: kolmar-replay for role ${roleOf[who]} gives the page's set ID`,
+    check(set[who].startsWith(`セットID：${out.setId}／照合：`), `seed ${seed}: kolmar-replay for role ${roleOf[who]} gives the page's set ID`,
       `${out.setId} ${set[who]}`);
   }
+  if (seed === 1) check(wentBack, `seed ${seed}: a page went one battle back`);
   report.push(`seed ${seed}: ${phases} battle phases, set IDs ${set.a} / ${set.b}`);
   return [a, b];
 }
