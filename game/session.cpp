@@ -114,8 +114,8 @@ bool GameSession::press(std::string_view b) {
     };
     static const Handler handlers[] = {
         // START
-        {"Button1", [](GameSession& s) { s.requestDuel(3); }},
-        {"Button2", [](GameSession& s) { s.requestDuel(4); }},
+        {"Button1", [](GameSession& s) { s.requestDuel(kRequesterRole); }},
+        {"Button2", [](GameSession& s) { s.requestDuel(kAcceptorRole); }},
         {"Button6", [](GameSession& s) { s.models_.deck.enter(); }},
         {"Button13", [](GameSession& s) { s.openHelp(); }},
         {"shop_b", [](GameSession& s) { s.openShop(); }},
@@ -329,11 +329,11 @@ ScreenView GameSession::view(MainBox b) const {
         cv.text = std::string(c.text);
         v.controls.emplace_back(c.name, std::move(cv));
     }
+    ControlView none;  // what a name the table lacks is written into
     auto at = [&](std::string_view name) -> ControlView& {
         for (auto& [n, c] : v.controls) {
             if (n == name) return c;
         }
-        static ControlView none;
         return none = ControlView{};
     };
     const CollectionModels& m = models_;

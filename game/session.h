@@ -8,6 +8,7 @@
 #include "collection/screen_models.h"
 #include "data/drawn_cards.h"
 #include "duel/battle/duel_host.h"
+#include "duel/battle/roles.h"
 #include "game/dialogs.h"
 
 #include <filesystem>
@@ -166,7 +167,7 @@ private:
     bool bgmOn_ = true;  // the background-music switch
     bool shopOffered_ = false;    // shop_b
     bool gouseiOffered_ = false;  // gousei_b
-    int requestRole_ = 3;
+    int requestRole_ = kRequesterRole;
     std::string rankText_;
 };
 

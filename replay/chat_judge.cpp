@@ -1,5 +1,6 @@
 #include "replay/chat_judge.h"
 
+#include "data/json.h"
 #include "duel/battle/battle_modes.h"
 #include "duel/battle/game_set.h"
 #include "duel/battle/roles.h"
@@ -7,7 +8,6 @@
 #include "duel/setup/verification.h"
 #include "duel/present/options.h"
 #include "duel/present/status_display.h"
-#include "replay/json.h"
 
 #include <algorithm>
 #include <map>

@@ -2,10 +2,10 @@
 
 #include "data/cp932.h"
 #include "data/text_fold.h"
+#include "data/utf8.h"
 #include "duel/battle/battle_number.h"
 #include "replay/replay_input.h"
 #include "replay/text_scan.h"
-#include "replay/utf8.h"
 
 #include <algorithm>
 #include <limits>

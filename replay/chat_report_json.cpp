@@ -2,11 +2,11 @@
 // windows of both programs after every step, for the onlookers' page. Each
 // duel is one object of its own, written as it ends; the page's index gives
 // each duel in a few fields, with the place to judge it again from.
+#include "data/json.h"
 #include "duel/battle/roles.h"
 #include "duel/setup/party_draw.h"
 #include "duel/setup/verification.h"
 #include "replay/chat_judge.h"
-#include "replay/json.h"
 
 #include <algorithm>
 #include <utility>

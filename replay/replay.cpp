@@ -1,5 +1,6 @@
 #include "replay/replay.h"
 
+#include "data/json.h"
 #include "duel/battle/action.h"
 #include "duel/battle/battle_check.h"
 #include "duel/battle/battle_number.h"
@@ -12,7 +13,6 @@
 #include "duel/setup/duel_request.h"
 #include "duel/setup/party_draw.h"
 #include "duel/setup/verification.h"
-#include "replay/json.h"
 
 #include <algorithm>
 #include <sstream>

@@ -6,6 +6,7 @@
 #include "duel/battle/battle_phase.h"
 #include "duel/battle/game_end.h"
 #include "duel/battle/skill_table.h"
+#include "duel/battle/skills/registry.h"
 #include "duel/battle/skills/tables.h"
 #include "duel/setup/duel_request.h"
 #include "duel/battle/game_set.h"
@@ -47,8 +48,14 @@ namespace {
 using Entry = RecordingMessagePane::Entry;
 
 constexpr int kMaxBattlePhases = 40;  // a duel ends at the ninth turn start at the latest
-constexpr int kStealSkill = 3;        // 盗む
-constexpr int kSurgeSkill = 74;       // 波動
+// The player's data the bookkeeping below follows (盗む, 波動).
+constexpr unsigned kBooked = reaches::kMoney | reaches::kIconStock;
+
+// What of the player's own data the skill of that number reaches.
+unsigned reachOf(int skill) {
+    const SkillRow* row = findSkill(skill);
+    return row ? row->reaches : 0;
+}
 
 // FNV-1a over lengths and bytes, so "ab"+"c" and "a"+"bc" differ.
 struct Hasher {
@@ -587,7 +594,8 @@ struct DuelSim::Impl {
     bool checkPlayerData(std::uint64_t seed, int xi, int skill, int digit, const std::array<int, 2>& defending) {
         const auto x = static_cast<std::size_t>(xi), y = 1 - x;
         bool stolen = false;
-        if (skill == kStealSkill) {
+        const unsigned reached = reachOf(skill);
+        if (reached & reaches::kMoney) {
             if (std::find(defending.begin(), defending.end(), icon::kProtector) != defending.end()) {
                 ++coverage.moneyGuarded;
             } else {
@@ -598,7 +606,7 @@ struct DuelSim::Impl {
                 ++coverage.moneyStolen;
             }
         }
-        if (skill == kSurgeSkill) {
+        if (reached & reaches::kIconStock) {
             for (int icon : defending) {
                 if (icon < 0 || icon >= kSavedCounts) continue;
                 ++ledger[y].stock[static_cast<std::size_t>(icon)];
@@ -823,7 +831,7 @@ struct DuelSim::Impl {
                 return fail(seed, "after the battle phase and the upkeep", diff);
             if (marks[0].taken) {
                 if (!checkPlayerData(seed, xi, skill, digit, defending)) return false;
-            } else if (skill == kStealSkill || skill == kSurgeSkill) {
+            } else if (reachOf(skill) & kBooked) {
                 return fail(seed, "no upkeep after a skill that changes the player's data", "");
             }
             if (over) readSettlement();

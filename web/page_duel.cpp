@@ -1,5 +1,6 @@
 #include "web/page_duel.h"
 
+#include "data/json.h"
 #include "duel/battle/close_penalty.h"
 #include "duel/battle/skill_table.h"
 #include "duel/battle/unit_pictures.h"
@@ -10,13 +11,12 @@
 #include "duel/present/window_input.h"
 #include "duel/setup/duel_request.h"
 #include "duel/setup/party_draw.h"
-#include "replay/json.h"
 
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
 
-using kolmar::replay::JsonWriter;
+using kolmar::JsonWriter;
 
 // --- What the script provides (Module.kolmarDuel) ---------------------------------
 EM_JS(void, js_duel_draw, (const char* json), { Module.kolmarDuel.draw(JSON.parse(UTF8ToString(json))); });

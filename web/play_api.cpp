@@ -4,11 +4,11 @@
 // the tables behind it. Calls that may show a message box wait for it
 // (Asyncify): the script calls them with ccall's async option, one at a time.
 #include "data/cp932.h"
+#include "data/json.h"
 #include "data/rank.h"
 #include "game/help_text.h"
 #include "game/layout.h"
 #include "game/session.h"
-#include "replay/json.h"
 #include "sound/web_sound_service.h"
 #include "web/page_duel.h"
 
@@ -20,7 +20,7 @@
 #include <string>
 
 using namespace kolmar;
-using kolmar::replay::JsonWriter;
+using kolmar::JsonWriter;
 
 // --- What the script provides (Module.kolmarStore, Module.kolmarBoxes) ----------
 

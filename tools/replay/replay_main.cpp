@@ -9,9 +9,9 @@
 // its line), 1 when the input or the catalogue cannot be read. With --chat:
 // 0 the log proves a clean duel, 1 its numbers contradict each other, 2 the
 // log cannot be read or proves nothing.
+#include "data/json.h"
 #include "data/program_info.h"
 #include "replay/chat_judge.h"
-#include "replay/json.h"
 #include "replay/replay.h"
 #include "replay/replay_input.h"
 #include "replay/program.h"

@@ -16,8 +16,8 @@
 #include "duel/setup/battle_mode.h"
 #include "duel/setup/start_tables.h"
 #include "data/cp932.h"
+#include "data/json.h"
 #include "data/program_info.h"
-#include "replay/json.h"
 #include "replay/program.h"
 #include "replay/replay.h"
 #include "sim/room_log.h"
@@ -236,7 +236,7 @@ std::string pageScript(const DuelSim& sim, int role) {
     const DuelSim::PlayedSide side = sim.side(role);
     const DuelSim::Posts posts = sim.posts();
     const auto self = static_cast<std::size_t>(partyOfRole(role));
-    using kolmar::replay::JsonWriter;
+    using kolmar::JsonWriter;
     JsonWriter w;
     w.beginObject();
     w.key("role").value(role);
