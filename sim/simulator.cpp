@@ -950,7 +950,7 @@ struct DuelSim::Impl {
             return fail(seed, "after the battle phase and the upkeep", diff);
         if (marks[0].taken) {
             if (!checkPlayerData(seed, battle.xi, battle.skill, battle.digit, battle.defending)) return false;
-        } else if (battle.skill == kStealSkill || battle.skill == kSurgeSkill) {
+        } else if (reachOf(battle.skill) & kBooked) {
             return fail(seed, "no upkeep after a skill that changes the player's data", "");
         }
         return true;
