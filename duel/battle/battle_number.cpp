@@ -188,6 +188,8 @@ void refuseCheck(Duel& d, int theirs) {
         return;
     }
     const std::string request = goBackRequest(base.turn);
+    // This program took everything right: its partner goes back, not it.
+    d.view.setVisible(Control::back_b, false);
     d.pane.showLine(kCheckMismatchText);
     d.pane.addLine("次の一行を相手に送ってください");
     d.pane.addLine(request);

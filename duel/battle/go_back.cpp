@@ -85,9 +85,8 @@ void goBackClick(Duel& d) {
     v.setReadOnly(Control::battle_num_l, false);
     v.setFocus(Control::battle_num_l);
     d.pane.showLine("ひとつ前に戻りました");
-    d.pane.addLine("相手から教えてもらったターン" + std::to_string(turn) +
-                   "のBATTLE NUMBERを、もう一度BATTLENUMBER欄にコピー＆ペーストして下さい。");
-    d.pane.addLine("\r入力が終了したら、BATTLE PHASEボタンを押し、進めてください");
+    d.pane.addLine("ターン" + std::to_string(turn) +
+                   "のBATTLE NUMBERをもう一度BATTLENUMBER欄に貼り付けて、BATTLE PHASEボタンを押して下さい");
     offerGoBack(d);
 }
 

@@ -252,7 +252,7 @@ void StartOpponentTurn(Duel& d) {
     v.setVisible(Control::bn_l, false);
     v.setVisible(Control::bn_l2, false);
     d.pane.addLine("対戦相手から、BATTLENUMBERを教えてもらい、BATTLENUMBER欄にコピー＆ペーストして下さい。");
-    d.pane.addLine("(例：【ターン1／ＢＮ：24100／照合：527】→そのまま貼り付けるか、24100を入力)");
+    d.pane.addLine("(例：【ターン1／ＢＮ：24100／照合：527】)");
     d.pane.addLine("\r入力が終了したら、BATTLE PHASEボタンを押し、進めてください");
     v.setVisible(Control::waza_box2, false);
     v.setVisible(Control::waza_box, true);

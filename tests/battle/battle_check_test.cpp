@@ -183,6 +183,8 @@ TEST(ReceivedCheck, ADifferentCheckIsRefusedAndTheRequestNamesTheTurnToEnterAgai
         EXPECT_TRUE(notice.ends_with(goBackRequest(2))) << notice;
         EXPECT_TRUE(f->said(goBackRequest(2)));
         EXPECT_EQ(f->d.st.phase, phase::kOpponentTurn);
+        // Its partner goes back, not this program.
+        EXPECT_FALSE(f->view.isVisible(Control::back_b));
     }
     EXPECT_EQ(goBackRequest(2), "照合ちがい：ターン2 からやり直してください");
 }

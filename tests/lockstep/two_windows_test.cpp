@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <memory>
 #include <string>
@@ -247,12 +248,20 @@ TEST(TwoWindows, TwoGamesPlayADuelToTheGameSetAndTheirSavesAgree) {
             ASSERT_EQ(y.duel().st.turn, turn) << "a number from a window that had parted was played";
             ASSERT_FALSE(y.dialogs->shown.empty());
             EXPECT_TRUE(y.dialogs->shown.back().ends_with(goBackRequest(slippedTurn))) << y.dialogs->shown.back();
+            // The refusing window took everything right: it offers no way back.
+            EXPECT_FALSE(y.shown(Control::back_b));
             // The player who took it goes back and pastes it again.
             ASSERT_EQ(slipped, &x);
+            if (const char* dir = std::getenv("KOLMAR_SHOT_DIR")) {
+                y.window().grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/go-back-refused.png"));
+                x.window().grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/go-back-button.png"));
+            }
             x.press(Control::back_b);
             ASSERT_EQ(x.duel().st.phase, phase::kOpponentTurn);
             ASSERT_EQ(x.duel().st.turn, slippedTurn);
             EXPECT_FALSE(x.shown(Control::back_b));
+            if (const char* dir = std::getenv("KOLMAR_SHOT_DIR"))
+                x.window().grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/go-back-done.png"));
             x.enter(Control::battle_num_l, slippedOn);
             x.press(Control::ba_b);
             slipped = nullptr;
