@@ -858,6 +858,11 @@ std::string winnerText(const JudgedDuel& d) {
     return (n.empty() ? role : n + "（" + role + "）") + "の勝ち" + (mutual ? "（相打ち）" : "");
 }
 
+std::string formText(const ChatLogInfo& info) {
+    if (info.mixedForms) return "いくつかの形が混ざったログ（1行ずつ読みました）";
+    return chatFormLabel(info.form);
+}
+
 std::string headline(const ChatJudge& j) {
     const int n = j.duelCount();
     if (n == 0) return "ログにデュエルが見つかりません";

@@ -6,7 +6,7 @@
 //   kolmar-sim --seed S          one duel: both transcripts and the chat log
 //   kolmar-sim --chat S [--role 3|4]   the replay input of one side of duel S
 //   kolmar-sim --page S [--role 3|4]   one side of duel S as JSON, to play it in a page
-//   kolmar-sim --room S [--duels N | --turns T] [--cp932]
+//   kolmar-sim --room S [--duels N | --turns T] [--app FORM] [--cp932]
 //                                the chat room's log of duels S, S+1, ...
 #include "duel/battle/battle_modes.h"
 #include "duel/battle/roles.h"
@@ -59,6 +59,7 @@ struct Options {
     bool cp932 = false;
     double typos = 0;
     bool checks = true;
+    ChatForm app = ChatForm::Lines;
 };
 
 void printUsage(std::FILE* to) {
@@ -67,7 +68,7 @@ void printUsage(std::FILE* to) {
                "  or:  kolmar-sim --seed S [--root DIR]\n"
                "  or:  kolmar-sim --chat S [--role 3|4] [--root DIR]\n"
                "  or:  kolmar-sim --page S [--role 3|4] [--root DIR]\n"
-               "  or:  kolmar-sim --room S [--duels N | --turns T] [--cp932] [--root DIR]\n",
+               "  or:  kolmar-sim --room S [--duels N | --turns T] [--app FORM] [--cp932] [--root DIR]\n",
                to);
 }
 
@@ -99,6 +100,9 @@ void printUsage(std::FILE* to) {
                "  --room S         the chat room's log of duels S, S+1, ... (for kolmar-replay\n"
                "                   --chat): --duels N of them, or as many as make --turns T\n"
                "                   battle numbers; --cp932 writes it in CP932\n"
+               "  --app FORM       with --room: the log as a chat app saves or copies it: line\n"
+               "                   (LINE), discord-export, discord-copy, weechat, hexchat, irssi,\n"
+               "                   mirc (default: lines, one of the common line forms)\n"
                "  --root DIR       read the catalogue from DIR/dat (default: the game's own)\n"
                "  -h, --help       show this help and exit\n"
                "      --version    show the version and exit\n"
@@ -175,6 +179,10 @@ Options parse(int argc, char** argv) {
             o.checks = false;
         } else if (a == "--cp932") {
             o.cp932 = true;
+        } else if (a == "--app") {
+            const auto form = chatFormOfKey(value());
+            if (!form) usage("--app is lines, line, discord-export, discord-copy, weechat, hexchat, irssi or mirc");
+            o.app = *form;
         } else if (a == "--role") {
             o.role = static_cast<int>(number(value(), "--role"));
             if (o.role != kRequesterRole && o.role != kAcceptorRole) usage("--role is 3 or 4");
@@ -311,7 +319,7 @@ int room(const Options& o, const Catalogue& cat) {
         duels.push_back(sim.posts());
         turns += n;
     }
-    const std::string log = roomLog(duels, mixSeed(o.seed, 3));
+    const std::string log = roomLog(duels, mixSeed(o.seed, 3), o.app);
     const std::string bytes = o.cp932 ? toCp932(log) : log;
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fprintf(stderr, "kolmar-sim: %zu duel%s, %llu battle numbers\n", duels.size(), duels.size() == 1 ? "" : "s",
