@@ -921,6 +921,9 @@ struct DuelSim::Impl {
         std::string shown;
     };
     std::map<int, Battle> posted;  // per turn, the battle last posted
+    // The room as the players wrote in it: every number posted, a refused
+    // one and its repost included, and the requests to go back.
+    std::vector<std::pair<int, std::string>> chatPosts;
     // Per program, what its window played: its own numbers as shown, the
     // received ones as typed, and "ひとつ前に戻る" where it went back.
     std::array<std::vector<std::string>, 2> history;
@@ -990,6 +993,7 @@ struct DuelSim::Impl {
             // The receiver posts the request; its partner took the number
             // before this one wrongly and goes back.
             const int asked = requestedTurn(of(ri).view.notices.back());
+            chatPosts.emplace_back(ri, goBackRequest(asked));
             if (asked == 0 || turnToEnterAgain(of(1 - ri).duel) != asked)
                 return fail(seed, "the check refused a number, but the request names turn " + std::to_string(asked) +
                                       " where the partner would enter turn " +
@@ -1075,6 +1079,7 @@ struct DuelSim::Impl {
             battle.senderMark = marks[static_cast<std::size_t>(xi)];
             // Posted again after going back, it takes the place of the first post.
             posted[turn] = battle;
+            chatPosts.emplace_back(xi, battle.shown);
             if (!paste(seed, 1 - xi, turn)) return false;
             foldBoth();
         }
@@ -1179,6 +1184,10 @@ DuelSim::Posts DuelSim::posts() const {
     p.warrior = impl_->warrior;
     p.verificationId = impl_->idShown;
     p.setId = impl_->setIdShown;
+    if (impl_->settings.typos > 0 || !impl_->settings.checks) {
+        p.battle = impl_->chatPosts;
+        return p;
+    }
     for (std::size_t i = 0; i < impl_->typed.size(); ++i) p.battle.push_back({impl_->senders[i], impl_->typed[i]});
     return p;
 }

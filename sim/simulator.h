@@ -84,6 +84,8 @@ public:
     std::string chatLog(int role) const;
     // What the two players posted, as their windows showed it ([0] the
     // requester, [1] the acceptor); the battle numbers in the forms typed.
+    // With typing mistakes: every number as it was posted, the refused ones
+    // and their reposts, and the requests to go back, in order.
     struct Posts {
         std::array<std::string, 2> warrior, verificationId, setId;
         std::vector<std::pair<int, std::string>> battle;  // sender 0 or 1, text

@@ -309,7 +309,9 @@ int room(const Options& o, const Catalogue& cat) {
     std::uint64_t turns = 0;
     for (std::uint64_t seed = o.seed; o.turns ? turns < o.turns : duels.size() < o.duels; ++seed) {
         if (seed - o.seed > 100000) usage("no duels make that many battle numbers");
-        DuelSim sim(cat, seed);
+        SimSettings settings;
+        settings.typos = o.typos;
+        DuelSim sim(cat, seed, settings);
         if (!sim.run()) {
             std::fputs(sim.report().c_str(), stderr);
             return 1;
