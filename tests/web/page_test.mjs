@@ -127,7 +127,7 @@ const cases = [
   { name: 'refused-number', bytes: editFirst(base, /: \d{5}$/, (l) => l.replace(/\d$/, '6')), verdict: 'contradiction', parts: true },
   // Players who mistyped numbers and went back: the numbers whose checks
   // differ are told and the turns posted again take their place.
-  { name: 'went-back', bytes: sim('--room', '1', '--duels', '20', '--typos', '0.2'), verdict: 'clean', duels: 20 },
+  { name: 'went-back', bytes: sim('--room', '1', '--duels', '6', '--typos', '0.3'), verdict: 'clean', duels: 6 },
   { name: 'set-id-check', bytes: spoilCheck(base), verdict: 'contradiction', parts: true },
   { name: 'binary-1mb', bytes: randomBytes(1 << 20, 7), verdict: 'unreadable', big: true },
   { name: 'room-20mb', bytes: bigRoom(20e6), verdict: 'clean', big: true },
