@@ -5,6 +5,7 @@
 // the set IDs, and OK. Afterwards both saves on disk tell the same duel.
 #include "app/duel_link.h"
 #include "app/game.h"
+#include "data/drawn_cards.h"
 #include "duel/battle/battle_check.h"
 #include "duel/battle/skill_table.h"
 #include "app/screens/table_screen.h"
@@ -189,6 +190,8 @@ TEST(TwoWindows, TwoGamesPlayADuelToTheGameSetAndTheirSavesAgree) {
     Player* slipped = nullptr;  // took the last number wrongly
     QString slippedOn;          // that number as it was posted
     int slippedTurn = 0, goneBack = 0;
+    Player* lastReceiver = nullptr;  // and what it last took
+    QString lastTaken;
     while (a.duel().st.phase != phase::kGameSet && phases < 30) {
         Player& x = a.duel().st.phase == phase::kChooseActor ? a : b;
         Player& y = &x == &a ? b : a;
@@ -270,6 +273,8 @@ TEST(TwoWindows, TwoGamesPlayADuelToTheGameSetAndTheirSavesAgree) {
             continue;
         }
         ++phases;
+        lastReceiver = &y;
+        lastTaken = posted;
         ASSERT_EQ(mirrorDifference(a.duel(), b.duel()), "") << "after battle phase " << phases << ", " << posted.toStdString();
         const CheckBase& ca = a.duel().checkBase;
         const CheckBase& cb = b.duel().checkBase;
@@ -280,6 +285,38 @@ TEST(TwoWindows, TwoGamesPlayADuelToTheGameSetAndTheirSavesAgree) {
     EXPECT_EQ(goneBack, 1);
     ASSERT_EQ(a.duel().st.phase, phase::kGameSet);
     ASSERT_EQ(b.duel().st.phase, phase::kGameSet);
+
+    // The window that received the last number goes back from the game set:
+    // the end of the duel goes back with its save, and on disk the drawn
+    // cards are out of the deck with their record naming the save, as all
+    // through a duel (a crash now closes it at the next start, no card
+    // lost). The same number again ends the duel as before.
+    {
+        Player& r = *lastReceiver;
+        ASSERT_TRUE(r.shown(Control::back_b));
+        const tmy ended = saved(r);
+        r.press(Control::back_b);
+        ASSERT_EQ(r.duel().st.phase, phase::kOpponentTurn);
+        const tmy back = saved(r);
+        EXPECT_EQ(back.wins, r.before.wins);
+        EXPECT_EQ(back.losses, r.before.losses);
+        EXPECT_EQ(std::count(back.deck.begin(), back.deck.end(), -1), 3);
+        const std::string saveBytes = r.folder.read(r.folder.dat("my.dat"));
+        const auto record = parseDrawnCardsRecord(r.folder.read(GamePaths{r.folder.root()}.drawnCardsRecord()));
+        ASSERT_TRUE(record);
+        EXPECT_TRUE(recordNamesSave(*record, saveBytes));
+        EXPECT_EQ(record->drawn, r.duel().drawn);
+        r.enter(Control::battle_num_l, lastTaken);
+        r.press(Control::ba_b);
+        ASSERT_EQ(r.duel().st.phase, phase::kGameSet);
+        const tmy again = saved(r);
+        EXPECT_EQ(again.wins, ended.wins);
+        EXPECT_EQ(again.losses, ended.losses);
+        EXPECT_EQ(sorted(again.deck), sorted(ended.deck));
+        EXPECT_EQ(again.card_count, ended.card_count);
+        EXPECT_EQ(again.money, ended.money);
+        EXPECT_EQ(again.icon_count, ended.icon_count);
+    }
 
     // The set IDs; then OK back to the main windows.
     const QString setA = a.field(Control::kensyou_l)->text(), setB = b.field(Control::kensyou_l)->text();
