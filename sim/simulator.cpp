@@ -891,12 +891,19 @@ struct DuelSim::Impl {
             marks[static_cast<std::size_t>(ri)] = Snapshot{};
             r.view.setText(Control::battle_num_l, *text);
             ba_bClick(r.duel);
+            PlayedSide::Step s{.kind = PlayedSide::Step::Typed, .text = *text};
             if (r.duel.st.phase != phase::kOpponentTurn || r.duel.st.turn != turnBefore) {
                 history[static_cast<std::size_t>(ri)].push_back(*text);
+                step(ri, s);
                 return Took::Played;
             }
-            if (r.view.notices.size() > noticesBefore && r.view.notices.back().starts_with(kCheckMismatchText))
+            if (r.view.notices.size() > noticesBefore && r.view.notices.back().starts_with(kCheckMismatchText)) {
+                s.result = PlayedSide::Step::CheckRefused;
+                step(ri, s);
                 return Took::CheckRefused;
+            }
+            s.result = PlayedSide::Step::Refused;
+            step(ri, s);
         }
         return Took::Refused;
     }
@@ -927,6 +934,12 @@ struct DuelSim::Impl {
     // Per program, what its window played: its own numbers as shown, the
     // received ones as typed, and "ひとつ前に戻る" where it went back.
     std::array<std::vector<std::string>, 2> history;
+    std::array<std::vector<PlayedSide::Step>, 2> steps;  // see PlayedSide::Step
+    void step(int i, PlayedSide::Step s) {
+        const auto u = unitsOfProgram(of(i));
+        for (std::size_t k = 0; k < 6; ++k) s.units[k] = u[k];
+        steps[static_cast<std::size_t>(i)].push_back(std::move(s));
+    }
 
     // Both programs have played `battle` alike: the checks the plain run
     // makes after every battle phase.
@@ -968,6 +981,7 @@ struct DuelSim::Impl {
         goBackClick(p.duel);
         ++goBacks;
         history[static_cast<std::size_t>(pi)].push_back(replay::kGoBackLine);
+        step(pi, {.kind = PlayedSide::Step::Back});
         if (p.duel.st.phase != phase::kOpponentTurn || p.duel.st.turn != turn || p.duel.backup)
             return fail(seed, "going back did not return to the opponent's turn " + std::to_string(turn), "");
         if (!posted.count(turn)) return fail(seed, "nothing was posted on turn " + std::to_string(turn), "");
@@ -1075,6 +1089,7 @@ struct DuelSim::Impl {
             ba_bClick(x.duel);
             watchUpkeep = false;
             if (x.duel.st.phase == phase::kChooseSkill) return fail(seed, "the acting program ran no battle phase", "");
+            step(xi, {.kind = PlayedSide::Step::Own, .presses = battle.presses, .text = battle.shown});
             if (x.duel.st.phase == phase::kGameSet) readSettlementOf(static_cast<std::size_t>(xi));
             battle.senderMark = marks[static_cast<std::size_t>(xi)];
             // Posted again after going back, it takes the place of the first post.
@@ -1208,6 +1223,7 @@ DuelSim::PlayedSide DuelSim::side(int role) const {
         ph.units = impl_->unitsAfter[i][self];
         out.phases.push_back(std::move(ph));
     }
+    out.steps = impl_->steps[self];
     return out;
 }
 

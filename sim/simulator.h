@@ -106,6 +106,17 @@ public:
             std::array<tchar, 6> units{};      // after the battle phase, this side's view
         };
         std::vector<Phase> phases;
+        // With typing mistakes, what this side's window did, step by step:
+        // its own numbers, every paste into its field (refused ones too, by
+        // a check or by the number's own checks), and the way back.
+        struct Step {
+            enum Kind { Own, Typed, Back } kind = Own;
+            std::vector<std::string> presses;  // Own
+            std::string text;                  // Own: shown; Typed: pasted
+            enum Result { Played, CheckRefused, Refused } result = Played;  // Typed
+            std::array<tchar, 6> units{};      // after the step, this side's view
+        };
+        std::vector<Step> steps;
     };
     PlayedSide side(int role) const;
     // Every message of a program (with keepTranscript).

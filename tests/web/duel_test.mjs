@@ -420,6 +420,62 @@ async function simSide(browser, seed, role, s) {
   await p.close();
 }
 
+// ---- a kolmar-sim duel with numbers taken wrongly, one side played in a page -------------------
+// The simulator's players mistype numbers now and then and go one battle
+// back when a window says so; the page plays one side step by step against
+// the other side's numbers: its own numbers, every paste into its field (a
+// wrong one, a refused one), and 「ひとつ前に戻る」.
+const simTypoScript = (seed, role) => JSON.parse(execFileSync(args.sim,
+  ['--page', String(seed), '--role', String(role), '--typos', '0.3'], { encoding: 'utf8' }));
+async function simTypoSide(browser, seed, role, s) {
+  const what = `kolmar-sim ${seed} with mistakes, role ${role}`;
+  check(s.steps.some((st) => st.kind === 'back') && s.steps.some((st) => st.result === 'check-refused'),
+    `${what}: the side goes back and refuses a number by its check`);
+  const p = new Player(browser, what, { width: 1024, height: 768 }, false, Buffer.from(s.save, 'latin1'), s.randomSeed);
+  await p.open();
+  await p.fast();
+  await p.press(M('start_box', role === 3 ? 'Button1' : 'Button2'));
+  await p.press(M('duel_box1', 'Button4'));
+  await p.paste('num1', s.opponentWarrior);
+  await p.press(F('Button1'));
+  await p.paste('kensyou_l2', s.opponentId);
+  await p.press(F('input_b'));
+  let at = -1;
+  for (const [i, st] of s.steps.entries()) {
+    if (st.kind === 'own') {
+      for (const c of st.presses) await p.press(F(c));
+      const posted = await p.copy('bn_copy_b');
+      if (posted !== st.text) { at = i; check(false, `${what}: the page posts the simulator's battle number`, `${i}: ${posted} <> ${st.text}`); break; }
+      await p.press(F('ba_b'));
+    } else if (st.kind === 'typed') {
+      const turn = (await p.duel()).turn;
+      await p.paste('battle_num_l', st.text);
+      const told = await p.press(F('ba_b'));
+      const refused = (await p.duel()).turn === turn && (await p.duel()).phase === 4;
+      const byCheck = told.some((t) => t.startsWith('照合が合いません'));
+      if (refused !== (st.result !== 'played') || byCheck !== (st.result === 'check-refused')) {
+        at = i;
+        check(false, `${what}: the page takes or refuses the pasted number as the simulator did`, `${i}: ${st.text} ${st.result}: ${told.join(' | ')}`);
+        break;
+      }
+    } else {
+      if (!(await p.shown('back_b'))) { at = i; check(false, `${what}: 「ひとつ前に戻る」 is offered where the player goes back`, `${i}`); break; }
+      await p.press(F('back_b'));
+    }
+    const d = await p.duel();
+    const bad = st.units.findIndex((u, k) => !sameUnit(d.units[k], u));
+    if (bad >= 0) { at = i; check(false, `${what}: the page holds the simulator's units`, `${i} (${st.kind}): unit ${bad + 1} ${JSON.stringify(d.units[bad])} <> ${JSON.stringify(st.units[bad])}`); break; }
+  }
+  if (at < 0) {
+    check(true, `${what}: the page makes, takes, refuses and goes back as the simulator did, holding its units, over ${s.steps.length} steps`);
+    check(await p.value('kensyou_l') === s.setId, `${what}: the page shows the simulator's set ID with its check`, `${await p.value('kensyou_l')} ${s.setId}`);
+    await p.paste('kensyou_l2', s.opponentSetId);
+    await p.press(F('input_b'));
+    check(await p.shown('end_b'), `${what}: the page takes the simulator's set ID`);
+  }
+  await p.close();
+}
+
 // ---- the tab closed mid-duel: the next visit closes the duel ---------------------------------
 async function reloadMidDuel(p, before) {
   const during = await p.saved();
@@ -541,6 +597,7 @@ try {
   }
   for (const p of await duel(browser, seeds + 1, false, 2)) await p.close();
   for (const [seed, role, s] of simDuels(1, [3, 4, 3, 4])) await simSide(browser, seed, role, s);
+  for (const [seed, role] of [[1, 4], [4, 3]]) await simTypoSide(browser, seed, role, simTypoScript(seed, role));
   await animationsAndLoad(browser);
   const files = (dir) => fs.readdirSync(dir, { withFileTypes: true }).flatMap((e) => (e.isDirectory() ? files(path.join(dir, e.name)) : [path.join(dir, e.name)]));
   const site = files(args.page).reduce((n, f) => n + fs.statSync(f).size, 0);

@@ -270,7 +270,31 @@ std::string pageScript(const DuelSim& sim, int role) {
         }
         w.endArray().endObject();
     }
-    w.endArray().endObject();
+    w.endArray();
+    if (!side.steps.empty()) {
+        using Step = DuelSim::PlayedSide::Step;
+        w.key("steps").beginArray();
+        for (const Step& st : side.steps) {
+            w.beginObject().key("kind").value(st.kind == Step::Own ? "own" : st.kind == Step::Typed ? "typed" : "back");
+            if (st.kind == Step::Own) {
+                w.key("presses").beginArray();
+                for (const std::string& p : st.presses) w.value(p);
+                w.endArray();
+            }
+            if (st.kind != Step::Back) w.key("text").value(st.text);
+            if (st.kind == Step::Typed)
+                w.key("result").value(st.result == Step::Played ? "played" : st.result == Step::CheckRefused ? "check-refused" : "refused");
+            w.key("units").beginArray();
+            for (const kolmar::tchar& u : st.units) {
+                w.beginObject();
+                kolmar::replay::writeUnitFields(w, u);
+                w.endObject();
+            }
+            w.endArray().endObject();
+        }
+        w.endArray();
+    }
+    w.endObject();
     return w.str() + "\n";
 }
 
