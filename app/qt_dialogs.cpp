@@ -1,6 +1,11 @@
 #include "app/qt_dialogs.h"
 
+#include "duel/battle/duel_view.h"
+
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QString>
 
@@ -39,6 +44,17 @@ bool QtDialogs::yesNo(const std::string& text) {
     box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
     box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
     return run(box) == QMessageBox::Yes;
+}
+
+void QtDialogs::informationToPost(const std::string& text, const std::string& line) {
+    if (dismissed_) return;
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Ｔ．Ｌ．"), boxText(text + "\n" + line),
+                    QMessageBox::Ok, parent_);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QPushButton* copy = box.addButton(QString::fromUtf8(kCopyLineCaption), QMessageBox::AcceptRole);
+    box.setDefaultButton(copy);
+    run(box);
+    if (box.clickedButton() == copy) QGuiApplication::clipboard()->setText(QString::fromStdString(line));
 }
 
 void QtDialogs::dismiss() {

@@ -277,6 +277,11 @@ void GameSession::showShopButton() {
     changed();
 }
 
+void GameSession::withdrawShopButton() {
+    shopOffered_ = false;
+    changed();
+}
+
 void GameSession::showGouseiButton() {
     gouseiOffered_ = true;
     changed();

@@ -131,6 +131,8 @@ public:
     void setBgmOn(bool on) override { bgmOn_ = on; }
     void showShopButton() override;
     void showGouseiButton() override;
+    bool shopOffered() const override { return shopOffered_; }
+    void withdrawShopButton() override;
     void returnToMain() override;
     void quitProgram() override;
     bool cardsDrawn(const DrawnCards& drawn) override;

@@ -95,6 +95,7 @@ struct PostedValue {
     int line = 0;
     std::string text;        // the line
     std::string number;      // the number as posted
+    std::optional<int> check;  // a set ID's: the check of the last battle number
     bool is(std::int32_t v) const { return posted && shownForm && value == v; }
 };
 

@@ -35,11 +35,33 @@ std::string_view unwrap(std::string_view s) {
 // signed decimal with nothing after it. Whether the number is one a window
 // shows is kept beside it: a number out of range or with leading zeros is
 // still a posted ID, one that no window takes.
-bool idAfter(std::string_view s, std::string_view prefix, ChatPost* out) {
+// "/照合:527" at the end of a folded text: the check, and the text before it.
+bool checkAfter(std::string_view* s, std::optional<int>* check) {
+    const std::size_t slash = s->find('/');
+    if (slash == std::string_view::npos) return true;
+    std::string_view tail = trim(s->substr(slash + 1));
+    *s = trim(s->substr(0, slash));
+    if (!skipPrefix(tail, "照合")) return false;
+    tail = trim(tail);
+    skipPrefix(tail, ":");
+    tail = trim(tail);
+    if (tail.empty() || tail.size() > 3) return false;
+    int v = 0;
+    for (char c : tail) {
+        if (!isDigit(c)) return false;
+        v = v * 10 + (c - '0');
+    }
+    *check = v;
+    return true;
+}
+
+// withCheck: a set ID carries the check of the duel's last number.
+bool idAfter(std::string_view s, std::string_view prefix, ChatPost* out, bool withCheck = false) {
     if (!skipPrefix(s, prefix)) return false;
     s = trim(s);
     skipPrefix(s, ":");
     s = trim(s);
+    if (withCheck && !checkAfter(&s, &out->check)) return false;
     std::string_view digits = s;
     const bool negative = !digits.empty() && digits.front() == '-';
     if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
@@ -152,7 +174,7 @@ std::optional<ChatPost> classifyPost(std::string_view text) {
         p.kind = Kind::Warrior;
     } else if (idAfter(s, "検証ID", &p)) {
         p.kind = Kind::VerificationId;
-    } else if (idAfter(s, "セットID", &p)) {
+    } else if (idAfter(s, "セットID", &p, true)) {
         p.kind = Kind::SetId;
     } else {
         const BattleNumberEntry e = parseBattleNumberEntry(s);
@@ -163,6 +185,7 @@ std::optional<ChatPost> classifyPost(std::string_view text) {
         p.kind = Kind::BattleNumber;
         p.number = e.number;
         p.turn = e.turn;
+        p.check = e.check;
     }
     return p;
 }

@@ -37,6 +37,8 @@ struct ChatPost {
     std::int32_t id = 0;
     std::string number;        // BattleNumber: the integer part, ASCII
     std::optional<int> turn;   // BattleNumber: the turn a pasted "ターンN／ＢＮ：" names
+    // BattleNumber, SetId: the check pasted after it ("／照合：527").
+    std::optional<int> check;
 };
 
 // The forms chat apps save or copy a room in. Lines: no app's form, or

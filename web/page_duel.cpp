@@ -226,6 +226,15 @@ bool PageDuelView::askYesNo(const std::string& text) {
     return dialogs_.yesNo(text);
 }
 
+void PageDuelView::noticeToPost(const std::string& text, const std::string& line) {
+    if (draw) draw();
+    if (noticesWait) {
+        dialogs_.informationToPost(text, line);
+    } else {
+        js_tell((text + "\n" + line).c_str());
+    }
+}
+
 void PageDuelView::notice(const std::string& text) {
     if (draw) draw();
     if (noticesWait) {

@@ -54,6 +54,7 @@ public:
     void playAnimation(Animation a, const std::string& picture) override;
     bool askYesNo(const std::string& text) override;
     void notice(const std::string& text) override;
+    void noticeToPost(const std::string& text, const std::string& line) override;
     void closeToMain() override { host_.returnToMain(); }
 
     bool moved(Control c) const { return moved_[static_cast<std::size_t>(c)]; }

@@ -59,6 +59,9 @@ EM_JS(int, js_store_write, (int file, const char* bytes, int size), {
 });
 EM_JS(int, js_store_remove, (int file), { return Module.kolmarStore.remove(file) ? 1 : 0; });
 EM_JS(int, js_store_set_aside, (int file, int to), { return Module.kolmarStore.setAside(file, to) ? 1 : 0; });
+EM_ASYNC_JS(void, js_information_to_post, (const char* text, const char* line), {
+    await Module.kolmarBoxes.informationToPost(UTF8ToString(text), UTF8ToString(line));
+});
 EM_ASYNC_JS(void, js_information, (const char* text), {
     await Module.kolmarBoxes.information(UTF8ToString(text));
 });
@@ -196,6 +199,13 @@ public:
             deferTo->push_back(text);
         } else {
             js_information(text.c_str());
+        }
+    }
+    void informationToPost(const std::string& text, const std::string& line) override {
+        if (deferTo) {
+            deferTo->push_back(text + "\n" + line);
+        } else {
+            js_information_to_post(text.c_str(), line.c_str());
         }
     }
     bool yesNo(const std::string& text) override { return !deferTo && js_yes_no(text.c_str()) != 0; }
@@ -339,7 +349,8 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_layout() {
                                 {"ok", t.ok}, {"yes", t.yes}, {"no", t.no}, {"infoCaption", t.infoCaption},
                                 {"questionCaption", t.questionCaption}, {"judgeLink", t.judgeLink},
                                 {"otherTab", t.otherTab}, {"retry", t.retry}, {"notKept", t.notKept},
-                                {"loading", t.loading}, {"chat", t.chat}, {"chatAsk", t.chatAsk}})
+                                {"loading", t.loading}, {"chat", t.chat}, {"chatAsk", t.chatAsk},
+                                {"copyLine", kCopyLineCaption}})
         w.key(k).value(v);
     w.key("chatTooLong").value("アドレスが長すぎます（" + std::to_string(kAddressMax) + " 文字まで）。");
     w.endObject().endObject();

@@ -18,6 +18,9 @@ public:
     virtual void setBgmOn(bool on) = 0;
     virtual void showShopButton() = 0;
     virtual void showGouseiButton() = 0;
+    // Going one battle back takes back the SHOP that battle's end offered.
+    virtual bool shopOffered() const = 0;
+    virtual void withdrawShopButton() = 0;
     // Hide the duel window, show the main window with its START screen.
     virtual void returnToMain() = 0;
     // The program ends (closing the duel window ends it).
@@ -45,6 +48,8 @@ public:
     bool bgmOn() const override { return bgm; }
     void setBgmOn(bool on) override { bgm = on; }
     void showShopButton() override { shopShown = true; }
+    bool shopOffered() const override { return shopShown; }
+    void withdrawShopButton() override { shopShown = false; }
     void showGouseiButton() override { gouseiShown = true; }
     void returnToMain() override { ++returnsToMain; }
     void quitProgram() override { quit = true; }

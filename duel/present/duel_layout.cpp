@@ -232,6 +232,12 @@ void battleBox(std::vector<Row>& rows) {
     Row pass = control(Control::pass_b, Kind::Button, Control::Form2, {346, 240, 157, 28});
     pass.onTop = true;
     rows.push_back(pass);
+    // One battle back: above the BATTLE box in the duel, and over the INPUT
+    // box at the game set, where nothing else of it stands.
+    Row back = control(Control::back_b, Kind::Button, Control::Form2, {346, 100, 157, 26});
+    back.onTop = true;
+    back.description = "相手から受け取った最後のBATTLE NUMBERを入力する前に戻ります";
+    rows.push_back(back);
 }
 
 void endBox(std::vector<Row>& rows) {

@@ -56,7 +56,8 @@ function editFirst(buf, re, change) {
   ls[i] = change(ls[i]);
   return joined(ls);
 }
-const plus2to32 = (l) => l.replace(/(-?\d+)$/, (m) => String(BigInt(m) + 4294967296n));
+// An ID's number (not the check after a set ID) plus 2^32.
+const plus2to32 = (l) => l.replace(/([IＩ][DＤ]：)(-?\d+)/, (m, label, n) => label + String(BigInt(n) + 4294967296n));
 // The speakers renamed (seed 4711 writes "[hh:mm] name: text").
 const renamed = (buf, names) => joined(lines(buf).map((l) => l.replace(/^(\[\d\d:\d\d\] )(はなこ|Ryo): /, (m, t, n) => `${t}${names[n]}: `)));
 // The last set ID one off (in whatever form its line is): the log parts on
@@ -64,12 +65,24 @@ const renamed = (buf, names) => joined(lines(buf).map((l) => l.replace(/^(\[\d\d
 function spoilSetId(buf) {
   const ls = lines(buf);
   for (let i = ls.length - 1; i >= 0; i -= 1) {
-    const m = ls[i].match(/^(.*セットID：-?\d*)(\d)(\D*)$/);
+    const m = ls[i].match(/^(.*セットID：-?\d*)(\d)((?:／照合：\d+)?\D*)$/);
     if (m) {
       ls[i] = m[1] + String((Number(m[2]) + 1) % 10) + m[3];
       const out = joined(ls);
       out.partsLine = i + 1;
       return out;
+    }
+  }
+  return joined(ls);
+}
+// The check after the last set ID one off.
+function spoilCheck(buf) {
+  const ls = lines(buf);
+  for (let i = ls.length - 1; i >= 0; i -= 1) {
+    const m = ls[i].match(/^(.*セットID：-?\d+／照合：\d*)(\d)(\D*)$/);
+    if (m) {
+      ls[i] = m[1] + String((Number(m[2]) + 1) % 10) + m[3];
+      return joined(ls);
     }
   }
   return joined(ls);
@@ -112,6 +125,10 @@ const cases = [
   { name: 'id-leading-zeros', bytes: editFirst(base, /検証ＩＤ：/, (l) => l.replace('：-', '：-00').replace(/：(\d)/, '：00$1')), verdict: 'contradiction', parts: true },
   { name: 'set-id-plus-2-32', bytes: editFirst(base, /セットID：/, plus2to32), verdict: 'contradiction', parts: true },
   { name: 'refused-number', bytes: editFirst(base, /: \d{5}$/, (l) => l.replace(/\d$/, '6')), verdict: 'contradiction', parts: true },
+  // Players who mistyped numbers and went back: the numbers whose checks
+  // differ are told and the turns posted again take their place.
+  { name: 'went-back', bytes: sim('--room', '1', '--duels', '6', '--typos', '0.3'), verdict: 'clean', duels: 6 },
+  { name: 'set-id-check', bytes: spoilCheck(base), verdict: 'contradiction', parts: true },
   { name: 'binary-1mb', bytes: randomBytes(1 << 20, 7), verdict: 'unreadable', big: true },
   { name: 'room-20mb', bytes: bigRoom(20e6), verdict: 'clean', big: true },
   { name: 'room-5000-duels', bytes: sim('--room', '1', '--duels', '5000'), verdict: 'clean', big: true },

@@ -78,6 +78,9 @@ function box(caption, text, buttons) {
 }
 const boxes = {
   information: (text) => box(texts.infoCaption, text, [[texts.ok, true]]),
+  // The line the player is to post goes to the clipboard with its button.
+  informationToPost: (text, line) => box(texts.infoCaption, `${text}\n${line}`, [[texts.copyLine, 'copy'], [texts.ok, true]])
+    .then((answer) => { if (answer === 'copy') return copyText(line); return undefined; }),
   yesNo: (text) => box(texts.questionCaption, text, [[texts.yes, true], [texts.no, false]]),
 };
 
