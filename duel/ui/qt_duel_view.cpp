@@ -222,6 +222,7 @@ void QtDuelView::noticeToPost(const std::string& text, const std::string& line) 
     }
     QWidget* owner = boxOwner();
     QMessageBox box(QMessageBox::Information, owner->windowTitle(), captionText(text + "\n" + line), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
     // The line is to go into the chat as it stands.
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QPushButton* copy = box.addButton(QString::fromUtf8(kCopyLineCaption), QMessageBox::AcceptRole);
