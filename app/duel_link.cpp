@@ -26,6 +26,7 @@ DuelWindow& DuelLink::window() {
     if (!realDialogs_) {
         s.yesNo = [this](const std::string& t) { return dialogs_.yesNo(t); };
         s.notice = [this](const std::string& t) { dialogs_.information(t); };
+        s.noticeToPost = [this](const std::string& t, const std::string& l) { dialogs_.informationToPost(t, l); };
     }
     window_ = std::make_unique<DuelWindow>(s);
     return *window_;

@@ -1,6 +1,11 @@
 #include "app/qt_dialogs.h"
 
+#include "duel/battle/duel_view.h"
+
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QString>
 
@@ -17,6 +22,8 @@ QString boxText(const std::string& text) {
 }  // namespace
 
 int QtDialogs::run(QMessageBox& box) {
+    // A message may hold a path, a name or a file's content: never markup.
+    box.setTextFormat(Qt::PlainText);
     open_ = &box;
     const int answer = box.exec();
     open_ = nullptr;
@@ -37,6 +44,17 @@ bool QtDialogs::yesNo(const std::string& text) {
     box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
     box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
     return run(box) == QMessageBox::Yes;
+}
+
+void QtDialogs::informationToPost(const std::string& text, const std::string& line) {
+    if (dismissed_) return;
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Ｔ．Ｌ．"), boxText(text + "\n" + line),
+                    QMessageBox::Ok, parent_);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QPushButton* copy = box.addButton(QString::fromUtf8(kCopyLineCaption), QMessageBox::AcceptRole);
+    box.setDefaultButton(copy);
+    run(box);
+    if (box.clickedButton() == copy) QGuiApplication::clipboard()->setText(QString::fromStdString(line));
 }
 
 void QtDialogs::dismiss() {

@@ -11,6 +11,7 @@ class QtDialogs final : public Dialogs {
 public:
     explicit QtDialogs(QWidget* parent) : parent_(parent) {}
     void information(const std::string& text) override;
+    void informationToPost(const std::string& text, const std::string& line) override;
     bool yesNo(const std::string& text) override;
     void dismiss() override;
     void setParent(QWidget* parent) { parent_ = parent; }

@@ -28,8 +28,8 @@ public:
     virtual void information(const std::string& text) = 0;
     virtual bool yesNo(const std::string& text) = 0;  // true for Yes
     // SaveData with its errors shown; the caller carries on whatever
-    // happened (the next save tries again).
-    virtual void saveData() = 0;
+    // happened (the next save tries again). True when my.dat was written.
+    virtual bool saveData() = 0;
     // Shows exactly one screen.
     virtual void showBox(MainBox b) = 0;
 

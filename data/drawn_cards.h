@@ -63,6 +63,9 @@ public:
     void cardsBack() { out_.reset(); }
     std::string beforeSave(GameData& g);
     void afterSave(GameData& g);
+    // A record of an earlier run is still there (its duel was closed but not
+    // saved): the next save with no cards out removes it.
+    void recordLeftBehind() { mayExist_ = true; }
 
 private:
     std::string writeRecord(GameData& g);

@@ -259,6 +259,20 @@ SaveCheck CheckSave(const std::string& bytes, const std::string& fileName) {
     return c;
 }
 
+std::string NormalisedMyDat(const std::string& bytes) {
+    TextReader r(bytes);
+    TextWriter w;
+    auto number = [&] { w.number(r.readNumber().value_or(0)); };
+    auto text = [&] { w.line(r.readString().value_or(std::string())); };
+    // The fields in the order ParseMyDat reads them: strings on lines 9 and 11 to 13.
+    for (int line = 1; line <= 8; ++line) number();
+    text();
+    number();
+    for (int line = 11; line <= 13; ++line) text();
+    for (int line = 14; line <= kMyDatLines; ++line) number();
+    return w.bytes();
+}
+
 LoadResult LoadData(GameData& g) {
     LoadResult res;
     FileError err;
@@ -273,10 +287,17 @@ LoadResult LoadData(GameData& g) {
     auto lockSave = [&](std::string reason) {
         g.saveLocked = true;
         g.saveLockReason = std::move(reason);
-        std::string told = g.saveLockReason + "\r" + "データを守るため、この起動中は " + myName + " と " +
-                           files->name(PlayerFile::Record) + " に書き込みません。";
-        told += g.placeProblem.empty() ? "ファイルを直すか元に戻してから、起動し直してください。"
-                                       : "保存先を直してから、起動し直してください。";
+        std::string told = g.saveLockReason + "\r";
+        if (g.placeProblem.empty()) {
+            told += "データを守るため、この起動中は " + myName + " と " + files->name(PlayerFile::Record) +
+                    " に書き込みません。";
+            const std::string advice = files->lockedAdvice();
+            told += advice.empty() ? "ファイルを直すか元に戻してから、起動し直してください。" : advice;
+        } else {
+            // No place for them: the names would point where nothing is kept.
+            told += "この起動中はセーブデータと " + files->name(PlayerFile::Record) +
+                    " に書き込みません。保存先を直してから、起動し直してください。";
+        }
         if (!g.paths.saves.empty()) told += "\r保存先: " + shownPath(g.paths.saves, g.paths.home);
         return fail(std::move(told));
     };
@@ -320,8 +341,10 @@ SaveResult SaveData(GameData& g) {
     PlayerFiles files(g);
     if (g.saveLocked) {
         // The record file would show the half-read values too; leave both.
-        res.errors.push_back(g.saveLockReason + "\r" + files->name(PlayerFile::Save) +
-                             " は読み込みに失敗したため、上書きせずに残してあります。");
+        res.errors.push_back(g.saveLockReason + "\r" +
+                             (g.placeProblem.empty()
+                                  ? files->name(PlayerFile::Save) + " は読み込みに失敗したため、上書きせずに残してあります。"
+                                  : std::string("保存先に問題があるため、セーブしませんでした。")));
         return res;
     }
     {

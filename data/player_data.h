@@ -114,6 +114,9 @@ struct SaveCheck {
     std::vector<Replacement> replaced;
 };
 SaveCheck CheckSave(const std::string& bytes, const std::string& fileName);
+// A save CheckSave took, in the form SaveData writes: its 557 values as read,
+// one per line, nothing after them. Both checksum lines keep what they held.
+std::string NormalisedMyDat(const std::string& bytes);
 
 // Reads my.dat, name.dat, card.dat, icon.dat in this order, then installs
 // the built-in catalogue entries (only when all four files were read).

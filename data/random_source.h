@@ -6,11 +6,22 @@
 
 namespace kolmar {
 
+// Where a source's sequence stands.
+struct RandomMark {
+    std::uint64_t state = 0;
+    std::uint64_t drawn = 0;
+};
+
 class RandomSource {
 public:
     virtual ~RandomSource() = default;
     // Uniform integer in 0..n-1 (0 when n < 1).
     virtual int below(int n) = 0;
+    // A duel gone one battle back rewinds its player's source to the mark
+    // taken then, so it draws again what it drew the first time (a source
+    // that cannot rewind keeps drawing on).
+    virtual RandomMark mark() const { return {}; }
+    virtual void rewind(const RandomMark&) {}
 };
 
 // splitmix64: small, fast, and the same sequence on every platform.
@@ -28,6 +39,8 @@ public:
         } while (x >= limit);
         return static_cast<int>(x % bound);
     }
+    RandomMark mark() const override { return {state_, 0}; }
+    void rewind(const RandomMark& m) override { state_ = m.state; }
     std::uint64_t next() {
         std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;

@@ -53,6 +53,9 @@ public:
     virtual void setAside(PlayerFile f) = 0;
     // The name messages give it ("dat/my.dat").
     virtual std::string name(PlayerFile f) const = 0;
+    // What the player can do about a save that could not be read; empty:
+    // mend or restore the file.
+    virtual std::string lockedAdvice() const { return {}; }
 };
 
 // The files under paths: temporary file, flush, rename.

@@ -136,19 +136,21 @@ namespace {
 
 // Fills err with the Japanese message and logs the system's own words.
 void report(FileError* err, const char* what, const char* logged, const std::filesystem::path& file,
-            const std::filesystem::path& failing, int e, bool writing) {
+            const std::filesystem::path& failing, int e, bool writing, const char* cause = nullptr) {
     std::fprintf(stderr, "kolmar: %s %s: %s\n", logged, failing.c_str(), std::strerror(e));
     if (!err) return;
     err->code = e;
-    err->message = std::string(what) + ": " + displayName(file) + "（" + errorCause(e, file, failing, writing) + "）";
+    err->message = std::string(what) + ": " + displayName(file) + "（" +
+                   (cause ? std::string(cause) : errorCause(e, file, failing, writing)) + "）";
 }
 
 void readFailed(FileError* err, const std::filesystem::path& p, int e) {
     report(err, "ファイルを読めません", "cannot read", p, p, e, false);
 }
 
-void writeFailed(FileError* err, const std::filesystem::path& p, const std::filesystem::path& failing, int e) {
-    report(err, "ファイルに書き込めません", "cannot write", p, failing, e, true);
+void writeFailed(FileError* err, const std::filesystem::path& p, const std::filesystem::path& failing, int e,
+                 const char* cause = nullptr) {
+    report(err, "ファイルに書き込めません", "cannot write", p, failing, e, true, cause);
 }
 
 }  // namespace
@@ -207,15 +209,18 @@ namespace {
 
 // Writes bytes to p's temporary file and makes them reach the disk; the
 // temporary file's name, or nothing (err filled) when that failed.
-std::optional<std::filesystem::path> writeTemporary(const std::filesystem::path& p, const std::string& bytes,
-                                                    FileError* err) {
+// file is the name the player knows (for messages); the temporary file
+// goes beside p and gets `mode` when there is one to keep.
+std::optional<std::filesystem::path> writeTemporary(const std::filesystem::path& file, const std::filesystem::path& p,
+                                                    const std::string& bytes, FileError* err, mode_t mode = 0) {
     std::filesystem::path tmp = p;
     tmp += ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        writeFailed(err, p, tmp, errno);
+        writeFailed(err, file, tmp, errno);
         return std::nullopt;
     }
+    if (mode != 0) ::fchmod(fd, mode);
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
@@ -225,7 +230,7 @@ std::optional<std::filesystem::path> writeTemporary(const std::filesystem::path&
             int e = errno;
             ::close(fd);
             ::unlink(tmp.c_str());
-            writeFailed(err, p, tmp, e);
+            writeFailed(err, file, tmp, e);
             return std::nullopt;
         }
         data += n;
@@ -239,7 +244,7 @@ std::optional<std::filesystem::path> writeTemporary(const std::filesystem::path&
     }
     if (!synced) {
         ::unlink(tmp.c_str());
-        writeFailed(err, p, tmp, e);
+        writeFailed(err, file, tmp, e);
         return std::nullopt;
     }
     return tmp;
@@ -247,23 +252,55 @@ std::optional<std::filesystem::path> writeTemporary(const std::filesystem::path&
 
 }  // namespace
 
+namespace {
+
+// The file a write of p lands in: p itself, or the file p links to, so that
+// a save linked into a synced folder stays a link and the folder follows.
+std::filesystem::path writeTarget(const std::filesystem::path& p) {
+    namespace fs = std::filesystem;
+    fs::path at = p;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!fs::is_symlink(fs::symlink_status(at, ec))) return at;
+        const fs::path to = fs::read_symlink(at, ec);
+        if (ec) return at;
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    return at;
+}
+
+}  // namespace
+
 bool writeFileAtomically(const std::filesystem::path& p, const std::string& bytes,
                          FileError* err) {
-    const auto tmp = writeTemporary(p, bytes, err);
+    const std::filesystem::path target = writeTarget(p);
+    mode_t mode = 0;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        // A file the player made read-only is theirs to keep: the rename
+        // would replace it all the same, so it is refused here. No write bit
+        // at all counts too, as root may write anything.
+        if ((st.st_mode & 0222) == 0 || (::access(target.c_str(), W_OK) != 0 && errno == EACCES)) {
+            writeFailed(err, p, target, EACCES, "読み取り専用のファイルです");
+            return false;
+        }
+        mode = st.st_mode & 07777;
+    }
+    const auto tmp = writeTemporary(p, target, bytes, err, mode);
     if (!tmp) return false;
-    if (::rename(tmp->c_str(), p.c_str()) != 0) {
+    if (::rename(tmp->c_str(), target.c_str()) != 0) {
         const int e = errno;
         ::unlink(tmp->c_str());
         writeFailed(err, p, p, e);
         return false;
     }
     // The rename itself must reach the disk too.
-    syncFolderOf(p);
+    syncFolderOf(target);
     return true;
 }
 
 bool writeNewFileAtomically(const std::filesystem::path& p, const std::string& bytes, FileError* err) {
-    const auto tmp = writeTemporary(p, bytes, err);
+    const auto tmp = writeTemporary(p, p, bytes, err);
     if (!tmp) return false;
 #ifdef RENAME_NOREPLACE
     int r = ::renameat2(AT_FDCWD, tmp->c_str(), AT_FDCWD, p.c_str(), RENAME_NOREPLACE);

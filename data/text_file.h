@@ -71,7 +71,9 @@ struct FileError {
 std::optional<std::string> readWholeFile(const std::filesystem::path& p, FileError* err);
 
 // Writes through a temporary file in the same folder, flushed to disk and
-// renamed over the old one, so a crash never leaves half a file behind.
+// renamed over the old one, so a crash never leaves half a file behind. A
+// link is written through: the file it names is replaced, in its own folder,
+// keeping its permissions. A read-only file is refused, not replaced.
 bool writeFileAtomically(const std::filesystem::path& p, const std::string& bytes,
                          FileError* err);
 

@@ -10,6 +10,9 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
     virtual void information(const std::string& text) = 0;
+    // A notice ending in one line the player is to post in the chat; the box
+    // offers to copy that line (kCopyLineCaption, duel_view.h).
+    virtual void informationToPost(const std::string& text, const std::string& line) { information(text + "\n" + line); }
     // true for Yes.
     virtual bool yesNo(const std::string& text) = 0;
     // The program is ending: a box still open goes (as its OK or No would

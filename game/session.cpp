@@ -63,23 +63,29 @@ void GameSession::closeInterruptedDuel() {
         removeStaleDrawnCardsRecord(*files);
         return;
     }
-    const std::string told = kolmar::closeInterruptedDuel(data_.my, data_.cat, random(), f.record.drawn);
-    saveData();
-    // Gone once my.dat holds the cards; a failed save keeps it for the next start.
+    std::string told = kolmar::closeInterruptedDuel(data_.my, data_.cat, random(), f.record.drawn);
+    const bool saved = saveData();
+    // Gone once my.dat holds the cards; a failed save keeps it until one lands.
     removeStaleDrawnCardsRecord(*files);
+    if (!saved) {
+        keeper_.recordLeftBehind();
+        told += "\r（セーブできなかったため、これはまだセーブデータに入っていません。"
+                "ドローしたカードの記録は、セーブできるまで残してあります。）";
+    }
     changed();
     information(told);
 }
 
-void GameSession::saveData() {
+bool GameSession::saveData() {
     if (const std::string e = keeper_.beforeSave(data_); !e.empty()) {
         information(e + "\r" + "カードを失わないよう、今回のセーブは見送りました。");
-        return;
+        return false;
     }
     SaveResult r = SaveData(data_);
     rankText_ = r.rankText;
     for (const std::string& e : r.errors) information(e);
     keeper_.afterSave(data_);
+    return r.myDatWritten;
 }
 
 void GameSession::showBox(MainBox b) {
@@ -114,8 +120,8 @@ bool GameSession::press(std::string_view b) {
     };
     static const Handler handlers[] = {
         // START
-        {"Button1", [](GameSession& s) { s.requestDuel(3); }},
-        {"Button2", [](GameSession& s) { s.requestDuel(4); }},
+        {"Button1", [](GameSession& s) { s.requestDuel(kRequesterRole); }},
+        {"Button2", [](GameSession& s) { s.requestDuel(kAcceptorRole); }},
         {"Button6", [](GameSession& s) { s.models_.deck.enter(); }},
         {"Button13", [](GameSession& s) { s.openHelp(); }},
         {"shop_b", [](GameSession& s) { s.openShop(); }},
@@ -271,6 +277,11 @@ void GameSession::showShopButton() {
     changed();
 }
 
+void GameSession::withdrawShopButton() {
+    shopOffered_ = false;
+    changed();
+}
+
 void GameSession::showGouseiButton() {
     gouseiOffered_ = true;
     changed();
@@ -324,11 +335,11 @@ ScreenView GameSession::view(MainBox b) const {
         cv.text = std::string(c.text);
         v.controls.emplace_back(c.name, std::move(cv));
     }
+    ControlView none;  // what a name the table lacks is written into
     auto at = [&](std::string_view name) -> ControlView& {
         for (auto& [n, c] : v.controls) {
             if (n == name) return c;
         }
-        static ControlView none;
         return none = ControlView{};
     };
     const CollectionModels& m = models_;

@@ -8,6 +8,7 @@
 #include "collection/screen_models.h"
 #include "data/drawn_cards.h"
 #include "duel/battle/duel_host.h"
+#include "duel/battle/roles.h"
 #include "game/dialogs.h"
 
 #include <filesystem>
@@ -122,7 +123,7 @@ public:
     // SaveData with its errors told. With drawn cards out, their record
     // goes first (and when it cannot, the save is not made); once they are
     // back, it goes after the save that holds them.
-    void saveData() override;
+    bool saveData() override;
     void showBox(MainBox b) override;
 
     // --- DuelHost -----------------------------------------------------------------
@@ -130,6 +131,8 @@ public:
     void setBgmOn(bool on) override { bgmOn_ = on; }
     void showShopButton() override;
     void showGouseiButton() override;
+    bool shopOffered() const override { return shopOffered_; }
+    void withdrawShopButton() override;
     void returnToMain() override;
     void quitProgram() override;
     bool cardsDrawn(const DrawnCards& drawn) override;
@@ -164,7 +167,7 @@ private:
     bool bgmOn_ = true;  // the background-music switch
     bool shopOffered_ = false;    // shop_b
     bool gouseiOffered_ = false;  // gousei_b
-    int requestRole_ = 3;
+    int requestRole_ = kRequesterRole;
     std::string rankText_;
 };
 

@@ -1,5 +1,9 @@
 #include "replay/chat_judge.h"
 
+#include "duel/battle/battle_check.h"
+#include "duel/battle/battle_number.h"
+
+#include "data/json.h"
 #include "duel/battle/battle_modes.h"
 #include "duel/battle/game_set.h"
 #include "duel/battle/roles.h"
@@ -7,7 +11,6 @@
 #include "duel/setup/verification.h"
 #include "duel/present/options.h"
 #include "duel/present/status_display.h"
-#include "replay/json.h"
 
 #include <algorithm>
 #include <map>
@@ -22,7 +25,7 @@ constexpr Control kIconLabels[] = {Control::icon_l1, Control::icon_l2, Control::
 
 std::string lineRef(int line) { return std::to_string(line) + "行目"; }
 
-PostedValue postedOf(const ChatPost& p) { return PostedValue{true, p.idShown, p.id, p.line, p.text, p.idText}; }
+PostedValue postedOf(const ChatPost& p) { return PostedValue{true, p.idShown, p.id, p.line, p.text, p.idText, p.check}; }
 
 bool sameWarrior(const PartyNumbers& a, const PartyNumbers& b) { return a.cards == b.cards && a.icons == b.icons; }
 
@@ -538,14 +541,27 @@ struct ChatJudge::Impl {
         b.text = p.message;
         b.number = p.number;
         b.turn = p.turn;
+        b.check = p.check;
         if (const auto why = side(r).receivingRefusal(b)) {
             note(p, "受け側の画面が受け付けない数字です。無視しました", *why);
             cur->suspects.push_back({p.line, turn, s});
             return;
         }
         Replay& sender = side(s);
+        const CheckBase base = sender.program().duel.checkBase;
         if (!sender.play(b)) {
-            note(p, who(s) + "の画面はこの数字を出せません。無視しました", sender.refusal());
+            if (sender.refusal().starts_with(kCheckMismatchText)) {
+                // Made by a window that had parted from the duel: its player
+                // goes back and posts this turn again, which takes its place.
+                note(p, std::string(kCheckMismatchText) +
+                            (base.played ? who(s) + "の画面が、ターン" + std::to_string(base.turn) + "の" + who(r) +
+                                               "の数字を正しく受け取っていません"
+                                         : who(s) + "の画面は、デュエルの始めから食いちがっています") +
+                            "。無視しました",
+                     sender.refusal());
+            } else {
+                note(p, who(s) + "の画面はこの数字を出せません。無視しました", sender.refusal());
+            }
             cur->suspects.push_back({p.line, turn, s});
             rebuild(s);
             return;
@@ -661,6 +677,18 @@ struct ChatJudge::Impl {
                                       who(k) + (id.shownForm ? "のセットIDがログの数字に合いません"
                                                              : "のセットIDは画面が出さない形の数字です") +
                                           "（その画面は セットID：" + std::to_string(shown) + " を出すはずです）",
+                                      {}});
+            } else if (const CheckBase& base = side(k).program().duel.checkBase;
+                       id.check && *id.check != battleCheck(base)) {
+                // The units agree, but the window took the last number
+                // otherwise than it was posted.
+                d.findings.push_back({id.line, id.text,
+                                      std::string(kCheckMismatchText) + who(k) + "のセットIDの照合が合いません（その画面は 照合：" +
+                                          checkDigits(battleCheck(base)) + " を出すはずです）：" +
+                                          (base.received ? who(k) + "の画面が、ターン" + std::to_string(base.turn) + "の" +
+                                                               who(1 - k) + "の数字を正しく受け取っていません"
+                                                         : who(1 - k) + "の画面が、ターン" + std::to_string(base.turn) + "の" +
+                                                               who(k) + "の数字を正しく受け取っていません"),
                                       {}});
             }
         }
@@ -856,6 +884,11 @@ std::string winnerText(const JudgedDuel& d) {
     const std::string& n = d.parties[static_cast<std::size_t>(w)].name;
     const std::string role = roleWord(roleOfParty(w));
     return (n.empty() ? role : n + "（" + role + "）") + "の勝ち" + (mutual ? "（相打ち）" : "");
+}
+
+std::string formText(const ChatLogInfo& info) {
+    if (info.mixedForms) return "いくつかの形が混ざったログ（1行ずつ読みました）";
+    return chatFormLabel(info.form);
 }
 
 std::string headline(const ChatJudge& j) {

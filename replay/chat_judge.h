@@ -95,6 +95,7 @@ struct PostedValue {
     int line = 0;
     std::string text;        // the line
     std::string number;      // the number as posted
+    std::optional<int> check;  // a set ID's: the check of the last battle number
     bool is(std::int32_t v) const { return posted && shownForm && value == v; }
 };
 
@@ -222,6 +223,7 @@ std::string tooLargeReason(std::size_t bytes);          // over kMaxChatLogBytes
 std::string partyName(const JudgedDuel& d, int party);  // the name, else the role's word
 std::string duelTitle(const JudgedDuel& d);             // "デュエル3"
 std::string winnerText(const JudgedDuel& d);            // "たろう（申しこみ側）の勝ち", "" while not over
+std::string formText(const ChatLogInfo& info);          // the form the log was read in, "LINE のトーク履歴" …
 // The verdict of the whole log in one sentence, and who won when it holds
 // one duel.
 std::string headline(const ChatJudge& j);

@@ -1,13 +1,15 @@
 #include "replay/chat_log.h"
 
 #include "data/cp932.h"
+#include "replay/chat_forms.h"
 #include "data/text_fold.h"
+#include "data/utf8.h"
 #include "duel/battle/battle_number.h"
 #include "replay/replay_input.h"
 #include "replay/text_scan.h"
-#include "replay/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace kolmar::replay {
@@ -33,11 +35,33 @@ std::string_view unwrap(std::string_view s) {
 // signed decimal with nothing after it. Whether the number is one a window
 // shows is kept beside it: a number out of range or with leading zeros is
 // still a posted ID, one that no window takes.
-bool idAfter(std::string_view s, std::string_view prefix, ChatPost* out) {
+// "/照合:527" at the end of a folded text: the check, and the text before it.
+bool checkAfter(std::string_view* s, std::optional<int>* check) {
+    const std::size_t slash = s->find('/');
+    if (slash == std::string_view::npos) return true;
+    std::string_view tail = trim(s->substr(slash + 1));
+    *s = trim(s->substr(0, slash));
+    if (!skipPrefix(tail, "照合")) return false;
+    tail = trim(tail);
+    skipPrefix(tail, ":");
+    tail = trim(tail);
+    if (tail.empty() || tail.size() > 3) return false;
+    int v = 0;
+    for (char c : tail) {
+        if (!isDigit(c)) return false;
+        v = v * 10 + (c - '0');
+    }
+    *check = v;
+    return true;
+}
+
+// withCheck: a set ID carries the check of the duel's last number.
+bool idAfter(std::string_view s, std::string_view prefix, ChatPost* out, bool withCheck = false) {
     if (!skipPrefix(s, prefix)) return false;
     s = trim(s);
     skipPrefix(s, ":");
     s = trim(s);
+    if (withCheck && !checkAfter(&s, &out->check)) return false;
     std::string_view digits = s;
     const bool negative = !digits.empty() && digits.front() == '-';
     if (!digits.empty() && (digits.front() == '-' || digits.front() == '+')) digits.remove_prefix(1);
@@ -57,64 +81,6 @@ bool idAfter(std::string_view s, std::string_view prefix, ChatPost* out) {
     out->id = static_cast<std::int32_t>(v);
     out->idShown = true;
     return true;
-}
-
-// A run of digits of n1..n2 characters at the start of s; its length or 0.
-std::size_t digitsAt(std::string_view s, std::size_t from, std::size_t n1, std::size_t n2) {
-    std::size_t n = 0;
-    while (from + n < s.size() && isDigit(s[from + n])) ++n;
-    return n >= n1 && n <= n2 ? n : 0;
-}
-
-// Length of "21:03" or "21:03:15" at s[from], 0 if none.
-std::size_t clockAt(std::string_view s, std::size_t from) {
-    std::size_t i = from;
-    std::size_t n = digitsAt(s, i, 1, 2);
-    if (n == 0) return 0;
-    i += n;
-    if (i >= s.size() || s[i] != ':') return 0;
-    n = digitsAt(s, ++i, 2, 2);
-    if (n == 0) return 0;
-    i += n;
-    if (i < s.size() && s[i] == ':') {
-        if (const std::size_t seconds = digitsAt(s, i + 1, 2, 2)) i += 1 + seconds;
-    }
-    return i - from;
-}
-
-// Length of "2024/05/01 " or "2024-05-01 " at s[from], 0 if none.
-std::size_t dateAt(std::string_view s, std::size_t from) {
-    std::size_t i = from;
-    for (int part = 0; part < 3; ++part) {
-        const std::size_t n = digitsAt(s, i, part == 0 ? 2 : 1, part == 0 ? 4 : 2);
-        if (n == 0) return 0;
-        i += n;
-        if (part < 2) {
-            if (i >= s.size() || (s[i] != '/' && s[i] != '-')) return 0;
-            ++i;
-        }
-    }
-    if (i >= s.size() || !isBlank(s[i])) return 0;
-    while (i < s.size() && isBlank(s[i])) ++i;
-    return i - from;
-}
-
-// The line without its leading time stamp.
-std::string_view skipTime(std::string_view s) {
-    for (const auto& [open, close] : {std::pair{'[', ']'}, std::pair{'(', ')'}}) {
-        if (s.empty() || s.front() != open) continue;
-        const std::size_t end = s.find(close);
-        if (end == std::string_view::npos || end > 40) return s;
-        const std::string_view inside = trim(s.substr(1, end - 1));
-        std::size_t i = dateAt(inside, 0);
-        const std::size_t clock = clockAt(inside, i);
-        if (clock == 0 || i + clock != inside.size()) return s;
-        return trim(s.substr(end + 1));
-    }
-    const std::size_t date = dateAt(s, 0);
-    const std::size_t clock = clockAt(s, date);
-    if (clock == 0 || date + clock >= s.size() || !isBlank(s[date + clock])) return s;
-    return trim(s.substr(date + clock));
 }
 
 // The labels of the pasted texts ("検証ＩＤ：…" with its number spoilt
@@ -208,7 +174,7 @@ std::optional<ChatPost> classifyPost(std::string_view text) {
         p.kind = Kind::Warrior;
     } else if (idAfter(s, "検証ID", &p)) {
         p.kind = Kind::VerificationId;
-    } else if (idAfter(s, "セットID", &p)) {
+    } else if (idAfter(s, "セットID", &p, true)) {
         p.kind = Kind::SetId;
     } else {
         const BattleNumberEntry e = parseBattleNumberEntry(s);
@@ -219,6 +185,7 @@ std::optional<ChatPost> classifyPost(std::string_view text) {
         p.kind = Kind::BattleNumber;
         p.number = e.number;
         p.turn = e.turn;
+        p.check = e.check;
     }
     return p;
 }
@@ -262,9 +229,57 @@ bool looksUtf16(std::string_view bytes) {
 
 }  // namespace
 
+const char* chatFormKey(ChatForm form) {
+    switch (form) {
+        case ChatForm::Lines: return "lines";
+        case ChatForm::Line: return "line";
+        case ChatForm::DiscordExport: return "discord-export";
+        case ChatForm::DiscordCopy: return "discord-copy";
+        case ChatForm::Weechat: return "weechat";
+        case ChatForm::HexChat: return "hexchat";
+        case ChatForm::Irssi: return "irssi";
+        case ChatForm::Mirc: return "mirc";
+    }
+    return "lines";
+}
+
+const char* chatFormLabel(ChatForm form) {
+    switch (form) {
+        case ChatForm::Lines: return "1行ずつ読むログ";
+        case ChatForm::Line: return "LINE のトーク履歴";
+        case ChatForm::DiscordExport: return "Discord のチャンネルの書き出し（テキスト）";
+        case ChatForm::DiscordCopy: return "Discord の画面からのコピー";
+        case ChatForm::Weechat: return "WeeChat のログ";
+        case ChatForm::HexChat: return "HexChat のログ";
+        case ChatForm::Irssi: return "irssi のログ";
+        case ChatForm::Mirc: return "mIRC のログ";
+    }
+    return "";
+}
+
+std::optional<ChatForm> chatFormOfKey(std::string_view key) {
+    for (int i = 0; i < kChatForms; ++i) {
+        const auto f = static_cast<ChatForm>(i);
+        if (key == chatFormKey(f)) return f;
+    }
+    return std::nullopt;
+}
+
+std::string ChatLogReader::decoded(std::string_view raw, int* replaced) const {
+    const Form form = formOf(raw);
+    const bool asUtf8 = form == Form::Utf8 || form == Form::Ascii ||
+                        ((form == Form::Both || form == Form::Neither) && utf8Majority_);
+    std::string text = asUtf8 ? repairedUtf8(raw, replaced) : fromCp932(raw);
+    if (!asUtf8) {
+        for (std::size_t i = text.find('\0'); i != std::string::npos; i = text.find('\0', i)) text.replace(i, 1, "\xEF\xBF\xBD");
+    }
+    return text;
+}
+
 bool ChatLogReader::open(std::string_view bytes, std::string* error) {
     info_ = ChatLogInfo{};
     at_ = ChatLogPosition{};
+    form_ = ChatForm::Lines;
     if (looksUtf16(bytes)) {
         *error = "UTF-16 のファイルです。UTF-8 か Shift_JIS（CP932）で保存し直して下さい";
         return false;
@@ -295,11 +310,37 @@ bool ChatLogReader::open(std::string_view bytes, std::string* error) {
     info_.encoding = utf8Majority_ ? "UTF-8" : "CP932";
     info_.otherEncodingLines = utf8Majority_ ? cp932 : utf8;
     info_.unreadableLines = neither;
+    // The log's form: an app's, when nearly all the lines that are a sign
+    // of some form are its signs, and they are more than a stray line or
+    // two (one chatter line that looks like a header makes no log a copy);
+    // any other mix is read line by line.
+    std::array<int, kChatForms> signs{};
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t next = 0;
+        const std::string_view raw = lineAt(bytes, at, &next);
+        at = next;
+        if (blank(raw)) continue;
+        int replaced = 0;
+        if (const auto sign = formSign(trim(narrowFullWidth(decoded(raw, &replaced)))))
+            ++signs[static_cast<std::size_t>(*sign)];
+    }
+    int best = 0, total = 0, forms = 0;
+    for (int i = 0; i < kChatForms; ++i) {
+        total += signs[static_cast<std::size_t>(i)];
+        forms += signs[static_cast<std::size_t>(i)] > 0;
+        if (i > 0 && signs[static_cast<std::size_t>(i)] > signs[static_cast<std::size_t>(best)]) best = i;
+    }
+    const int others = total - signs[static_cast<std::size_t>(best)];
+    const int bestSigns = signs[static_cast<std::size_t>(best)];
+    if (best > 0 && bestSigns >= 2 && bestSigns * 20 >= filled && others * 10 <= bestSigns) {
+        form_ = static_cast<ChatForm>(best);
+    } else {
+        info_.mixedForms = forms > 1;
+    }
+    info_.form = form_;
     // Whether any line names its speaker decides how the judge tells the
     // players apart, from the first duel on.
-    ChatPost p;
-    while (next(&p)) {
-        if (!p.speaker.empty() && !p.continued) break;
+    for (ChatPost p; at_.lastSpeaker.empty() && next(&p);) {
     }
     info_.named = !at_.lastSpeaker.empty();
     info_.replacedBytes = 0;
@@ -329,40 +370,58 @@ bool ChatLogReader::next(ChatPost* out) {
         at_.offset = next;
         ++at_.line;
         if (blank(raw)) continue;
-        const Form form = formOf(raw);
-        const bool asUtf8 = form == Form::Utf8 || form == Form::Ascii ||
-                            ((form == Form::Both || form == Form::Neither) && utf8Majority_);
+        const bool unreadable = formOf(raw) == Form::Neither;
         int replaced = 0;
-        std::string decoded = asUtf8 ? repairedUtf8(raw, &replaced) : fromCp932(raw);
-        if (!asUtf8) {
-            for (std::size_t i = decoded.find('\0'); i != std::string::npos; i = decoded.find('\0', i))
-                decoded.replace(i, 1, "\xEF\xBF\xBD");
-        }
-        const std::string folded = narrowFullWidth(decoded);
-        const std::string_view rest = skipTime(trim(folded));
-        if (rest.empty()) continue;
+        const std::string decodedLine = decoded(raw, &replaced);
+        const std::string folded = narrowFullWidth(decodedLine);
+        const std::string_view whole = trim(folded);
 
-        std::optional<ChatPost> post = classifyPost(rest);
+        std::optional<ChatPost> post;
         std::string speaker;
         bool continued = false;
-        std::string_view name, message;
-        if (post) {
-            speaker = at_.lastSpeaker;
-            continued = !speaker.empty();
-        } else if (splitName(rest, &name, &message)) {
-            speaker = at_.lastSpeaker = std::string(name);
-            post = classifyPost(message);
-            if (!post && looksPasted(message)) {
-                post.emplace();
-                post->kind = ChatPost::Kind::Malformed;
+        const FormLine in = readInForm(form_, whole, &at_.block);
+        switch (in.what) {
+            case FormLine::What::Nothing:
+                break;
+            case FormLine::What::Speaker:
+                at_.lastSpeaker = in.name;
+                break;
+            case FormLine::What::Text:
+                // The form says whose the words are: they are read whole.
+                if (!in.name.empty()) at_.lastSpeaker = in.name;
+                speaker = at_.lastSpeaker;
+                continued = in.name.empty() && !speaker.empty();
+                post = classifyPost(in.text);
+                if (!post && looksPasted(in.text)) {
+                    post.emplace();
+                    post->kind = ChatPost::Kind::Malformed;
+                }
+                break;
+            case FormLine::What::Common: {
+                const std::string_view rest = skipTime(whole);
+                if (rest.empty()) continue;
+                post = classifyPost(rest);
+                std::string_view name, message;
+                if (post) {
+                    speaker = at_.lastSpeaker;
+                    continued = !speaker.empty();
+                } else if (splitName(rest, &name, &message)) {
+                    speaker = at_.lastSpeaker = std::string(name);
+                    post = classifyPost(message);
+                    if (!post && looksPasted(message)) {
+                        post.emplace();
+                        post->kind = ChatPost::Kind::Malformed;
+                    }
+                } else if (looksPasted(rest)) {
+                    post.emplace();
+                    post->kind = ChatPost::Kind::Malformed;
+                    speaker = at_.lastSpeaker;
+                    continued = !speaker.empty();
+                }
+                break;
             }
-        } else if (looksPasted(rest)) {
-            post.emplace();
-            post->kind = ChatPost::Kind::Malformed;
-            speaker = at_.lastSpeaker;
-            continued = !speaker.empty();
         }
-        if (form == Form::Neither) {
+        if (unreadable) {
             // Read as far as it goes (the speaker counts for the lines after
             // it); what it says is set aside.
             if (!post) {
@@ -373,7 +432,7 @@ bool ChatLogReader::next(ChatPost* out) {
         }
         if (!post) continue;
         post->line = at_.line;
-        post->text = std::string(trim(decoded));
+        post->text = std::string(trim(decodedLine));
         post->speaker = std::move(speaker);
         post->continued = continued;
         *out = std::move(*post);

@@ -37,7 +37,17 @@ struct ChatPost {
     std::int32_t id = 0;
     std::string number;        // BattleNumber: the integer part, ASCII
     std::optional<int> turn;   // BattleNumber: the turn a pasted "ターンN／ＢＮ：" names
+    // BattleNumber, SetId: the check pasted after it ("／照合：527").
+    std::optional<int> check;
 };
+
+// The forms chat apps save or copy a room in. Lines: no app's form, or
+// several mixed; each line is read on its own.
+enum class ChatForm { Lines, Line, DiscordExport, DiscordCopy, Weechat, HexChat, Irssi, Mirc };
+inline constexpr int kChatForms = 8;
+const char* chatFormKey(ChatForm form);    // "lines", "line", "discord-export", ...
+const char* chatFormLabel(ChatForm form);  // "LINE のトーク履歴", ...
+std::optional<ChatForm> chatFormOfKey(std::string_view key);
 
 // What the first look at the whole log found.
 struct ChatLogInfo {
@@ -47,6 +57,8 @@ struct ChatLogInfo {
     int unreadableLines = 0;   // lines with bytes that are no character
     int replacedBytes = 0;     // such bytes, read as U+FFFD
     bool named = false;        // some line names its speaker
+    ChatForm form = ChatForm::Lines;
+    bool mixedForms = false;   // lines of several apps' forms: read line by line
 };
 
 // Where the reader stands: enough to read on from a line as if from the start.
@@ -54,6 +66,7 @@ struct ChatLogPosition {
     std::size_t offset = 0;    // of the next line
     int line = 0;              // lines read so far
     std::string lastSpeaker;
+    int block = 0;             // inside a message of several lines (its form's mark)
 };
 
 // The phrases of the request screen and the refusal the screen mentions.
@@ -64,10 +77,14 @@ inline constexpr std::string_view kRefusalPhrase = "風はやんだ";
 // Reads a log post by post, holding nothing but its place. Each line is
 // read as UTF-8 when it is valid UTF-8 and not also valid CP932, as CP932
 // in the opposite case, and as most of the log's lines otherwise; a UTF-8
-// BOM is skipped. Lines may carry a time ("[21:03]", "21:03",
-// "(2024/05/01 21:03:15)") and a name ("name: ", "name：", "name> ",
-// "<name> "); a line without a name continues the message of the line
-// before. Nothing in the input can make it crash, hang or read outside it.
+// BOM is skipped. A log in one app's form (LINE's export, Discord's export
+// or a copy from its window, an IRC client's log) is read in that form: the
+// name where the form puts it, the lines of a message its author's, the
+// app's own lines (dates, joins, parts) nobody's. Otherwise lines may carry
+// a time ("[21:03]", "21:03", "(2024/05/01 21:03:15)") and a name ("name: ",
+// "name：", "name> ", "<name> "); a line without a name continues the
+// message of the line before. Nothing in the input can make it crash, hang
+// or read outside it.
 class ChatLogReader {
 public:
     // Looks at the whole log first (the encoding of most lines, whether any
@@ -89,7 +106,9 @@ private:
     std::string_view bytes_;
     ChatLogInfo info_;
     bool utf8Majority_ = true;
+    ChatForm form_ = ChatForm::Lines;
     ChatLogPosition at_;
+    std::string decoded(std::string_view raw, int* replaced) const;
 };
 
 // A whole log's posts at once, for small logs (tests, fuzzing): the reader's

@@ -2,11 +2,11 @@
 // windows of both programs after every step, for the onlookers' page. Each
 // duel is one object of its own, written as it ends; the page's index gives
 // each duel in a few fields, with the place to judge it again from.
+#include "data/json.h"
 #include "duel/battle/roles.h"
 #include "duel/setup/party_draw.h"
 #include "duel/setup/verification.h"
 #include "replay/chat_judge.h"
-#include "replay/json.h"
 
 #include <algorithm>
 #include <utility>
@@ -126,6 +126,7 @@ void writeStart(JsonWriter& w, const JudgedDuel& d) {
     w.key("offset").value(static_cast<std::int64_t>(d.start.offset));
     w.key("line").value(d.start.line);
     w.key("speaker").value(d.start.lastSpeaker);
+    w.key("block").value(d.start.block);
     w.endObject();
 }
 
@@ -307,11 +308,13 @@ std::string tailJson(const ChatJudge& j) {
     w.key("lines").value(info.lines);
     w.key("posts").value(j.posts());
     w.key("named").value(info.named);
+    w.key("form").value(chatFormKey(info.form));
+    w.key("formLabel").value(formText(info));
     w.key("otherEncodingLines").value(info.otherEncodingLines);
     w.key("unreadableLines").value(info.unreadableLines);
     w.key("replacedBytes").value(info.replacedBytes);
     w.key("duels").value(j.duelCount());
-    w.key("summary").value(info.encoding + "、" + std::to_string(info.lines) + "行、デュエル" +
+    w.key("summary").value(info.encoding + "、" + formText(info) + "、" + std::to_string(info.lines) + "行、デュエル" +
                            std::to_string(j.duelCount()) + "戦" +
                            (info.unreadableLines ? "、読めない行 " + std::to_string(info.unreadableLines) : std::string()));
     w.endObject();

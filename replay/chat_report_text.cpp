@@ -29,7 +29,8 @@ std::string posted(const PostedValue& v) {
 
 std::string headText(const ChatLogInfo& info) {
     std::ostringstream o;
-    o << "ログ: " << info.encoding << "、" << info.lines << "行、" << (info.named ? "名前つき" : "名前なし") << "\n";
+    o << "ログ: " << info.encoding << "、" << formText(info) << "、" << info.lines << "行、" << (info.named ? "名前つき" : "名前なし")
+      << "\n";
     if (info.otherEncodingLines)
         o << "  " << info.otherEncodingLines << " 行は " << (info.encoding == "UTF-8" ? "CP932" : "UTF-8") << " として読みました\n";
     if (info.unreadableLines)

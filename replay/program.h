@@ -11,6 +11,7 @@
 #include "duel/battle/message_pane.h"
 #include "sound/sound_service.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -37,19 +38,27 @@ class ToolRandom final : public RandomSource {
 public:
     explicit ToolRandom(std::uint64_t seed) : seeded_(seed) {}
     int below(int n) override {
-        if (!forced_.empty()) {
-            const int v = forced_.front();
-            forced_.pop_front();
+        if (next_ < forced_.size()) {
+            const int v = forced_[next_++];
             return n < 1 ? 0 : ((v % n) + n) % n;
         }
         return seeded_.below(n);
     }
     void force(int v) { forced_.push_back(v); }
-    void clearForced() { forced_.clear(); }
+    void clearForced() {
+        forced_.clear();
+        next_ = 0;
+    }
+    RandomMark mark() const override { return {seeded_.mark().state, next_}; }
+    void rewind(const RandomMark& m) override {
+        seeded_.rewind(m);
+        next_ = std::min<std::size_t>(m.drawn, forced_.size());
+    }
 
 private:
     SeededRandom seeded_;
-    std::deque<int> forced_;
+    std::vector<int> forced_;
+    std::size_t next_ = 0;  // the first answer of forced_ not yet drawn
 };
 
 struct Program {

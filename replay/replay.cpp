@@ -1,16 +1,18 @@
 #include "replay/replay.h"
 
+#include "data/json.h"
 #include "duel/battle/action.h"
+#include "duel/battle/battle_check.h"
 #include "duel/battle/battle_number.h"
 #include "duel/battle/battle_phase.h"
 #include "duel/battle/game_end.h"
 #include "duel/battle/game_set.h"
+#include "duel/battle/go_back.h"
 #include "duel/battle/skill_table.h"
 #include "duel/setup/battle_mode.h"
 #include "duel/setup/duel_request.h"
 #include "duel/setup/party_draw.h"
 #include "duel/setup/verification.h"
-#include "replay/json.h"
 
 #include <algorithm>
 #include <sstream>
@@ -155,6 +157,13 @@ bool Replay::begin(int role, const PartyNumbers& own, const PartyNumbers& oppone
 }
 
 bool Replay::play(const ReplayBattleLine& b) {
+    Duel& d = p_->duel;
+    // The button, or a number of the turn going back enters again.
+    if (b.goBack || (b.turn && *b.turn == turnToEnterAgain(d) && (*b.turn < d.st.turn || over()))) {
+        if (!canGoBack(d)) return refuse(b.line, "戻れるBATTLE NUMBERはありません");
+        goBackClick(d);
+        if (b.goBack) return true;
+    }
     if (over()) return refuse(b.line, "デュエルは終わっています：ゲームセットの後にバトルナンバーはありません");
     const bool ok = p_->duel.st.phase == phase::kOpponentTurn ? opponentNumber(b) : ownNumber(b);
     if (ok) ++replayed_;
@@ -231,6 +240,13 @@ bool Replay::ownNumber(const ReplayBattleLine& b) {
     p.random.clearForced();
     if (!p.view.isVisible(Control::ba_b) || senderNumber(d.st).digits() != n)
         return refuse(b.line, "デュエルの画面はこの数字を出しません");
+    // A check other than this side's: its window had already parted from
+    // the duel the numbers make.
+    if (b.check && *b.check != battleCheck(d.checkBase))
+        return refuse(b.line, std::string(kCheckMismatchText) + "（この数字の照合：" + checkDigits(*b.check) +
+                                  "／この側のプログラムの照合：" + checkDigits(battleCheck(d.checkBase)) +
+                                  "）：この側のプログラムが、ターン" + std::to_string(d.checkBase.turn) +
+                                  "のBATTLE NUMBERを正しく受け取れなかった");
     ba_bClick(d);
     return true;
 }
@@ -239,9 +255,17 @@ bool Replay::opponentNumber(const ReplayBattleLine& b) {
     Program& p = *p_;
     Duel& d = p.duel;
     p.view.setText(Control::battle_num_l, b.text);
-    if (!readBattleNumber(d)) return refuse(b.line, std::string(kRefusedNumberText) + "（" + receivedRefusal(d, b) + "）");
-    runBattlePhase(d);
-    return true;
+    const int turn = d.st.turn;
+    const std::size_t notices = p.view.notices.size();
+    // Through the button, so the duel keeps its way one battle back.
+    ba_bClick(d);
+    if (d.st.phase != phase::kOpponentTurn || d.st.turn != turn) return true;
+    if (p.view.notices.size() > notices && p.view.notices.back().starts_with(kCheckMismatchText)) {
+        std::string why = p.view.notices.back();
+        std::replace(why.begin(), why.end(), '\n', ' ');
+        return refuse(b.line, why);
+    }
+    return refuse(b.line, std::string(kRefusedNumberText) + "（" + receivedRefusal(d, b) + "）");
 }
 
 std::string Replay::json() const {

@@ -4,7 +4,7 @@
 // through the choice of unit, target and skill (or the pass), the opponent's
 // through the number field and its checks.
 #include "data/catalogue.h"
-#include "replay/json.h"
+#include "data/json.h"
 #include "replay/replay_input.h"
 #include "replay/program.h"
 

@@ -162,13 +162,19 @@ bool parseReplayInput(std::string_view text, ReplayInput* out, std::string* erro
         if (!word.empty()) return fail(lineNo, "unknown item \"" + word + "\"");
         if (!in.roleLine || !in.ownLine || !in.opponentLine)
             return fail(lineNo, "a battle number before role, own and opponent");
-        const BattleNumberEntry e = parseBattleNumberEntry(raw);
-        if (e.kind != BattleNumberEntry::Number) return fail(lineNo, "not a battle number");
         ReplayBattleLine b;
         b.line = lineNo;
         b.text = std::string(trim(raw));
+        if (b.text == kGoBackLine) {
+            b.goBack = true;
+            in.battles.push_back(std::move(b));
+            continue;
+        }
+        const BattleNumberEntry e = parseBattleNumberEntry(raw);
+        if (e.kind != BattleNumberEntry::Number) return fail(lineNo, "not a battle number");
         b.number = e.number;
         b.turn = e.turn;
+        b.check = e.check;
         in.battles.push_back(std::move(b));
     }
     if (!in.roleLine) return fail(lineNo, "the input names no role");

@@ -1,7 +1,8 @@
 #pragma once
 // What a player or onlooker copies out of the chat to check a duel: the
 // replaying side's role, both warrior numbers (and, if known, the player's
-// money) and the battle numbers in the order they were played. Plain text, one item a line, '#' starts a comment.
+// money) and the battle numbers in the order they were played, with a line
+// "ひとつ前に戻る" where the player went one battle back. Plain text, one item a line, '#' starts a comment.
 #include "duel/setup/verification.h"
 
 #include <cstdint>
@@ -17,7 +18,13 @@ struct ReplayBattleLine {
     std::string text;          // the line as given, comment and blanks removed
     std::string number;        // the integer part, ASCII (may be refused later)
     std::optional<int> turn;   // the turn a pasted "ターンN／ＢＮ：..." names
+    std::optional<int> check;  // the check pasted after the number ("／照合：527")
+    // "ひとつ前に戻る": the player went one battle back here (no number).
+    bool goBack = false;
 };
+
+// The line a replay input takes for the button that goes one battle back.
+inline constexpr const char* kGoBackLine = "ひとつ前に戻る";
 
 struct ReplayInput {
     int role = 0;              // 3: requested the duel, 4: accepted it

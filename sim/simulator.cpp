@@ -1,13 +1,16 @@
 #include "sim/simulator.h"
 
 #include "duel/battle/action.h"
+#include "duel/battle/battle_check.h"
 #include "duel/battle/battle_number.h"
 #include "duel/battle/battle_phase.h"
 #include "duel/battle/game_end.h"
 #include "duel/battle/skill_table.h"
+#include "duel/battle/skills/registry.h"
 #include "duel/battle/skills/tables.h"
 #include "duel/setup/duel_request.h"
 #include "duel/battle/game_set.h"
+#include "duel/battle/go_back.h"
 #include "duel/battle/icons.h"
 #include "duel/battle/points.h"
 #include "duel/battle/roles.h"
@@ -18,6 +21,7 @@
 #include "replay/replay_input.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 namespace kolmar::sim {
@@ -44,8 +48,14 @@ namespace {
 using Entry = RecordingMessagePane::Entry;
 
 constexpr int kMaxBattlePhases = 40;  // a duel ends at the ninth turn start at the latest
-constexpr int kStealSkill = 3;        // 盗む
-constexpr int kSurgeSkill = 74;       // 波動
+// The player's data the bookkeeping below follows (盗む, 波動).
+constexpr unsigned kBooked = reaches::kMoney | reaches::kIconStock;
+
+// What of the player's own data the skill of that number reaches.
+unsigned reachOf(int skill) {
+    const SkillRow* row = findSkill(skill);
+    return row ? row->reaches : 0;
+}
 
 // FNV-1a over lengths and bytes, so "ab"+"c" and "a"+"bc" differ.
 struct Hasher {
@@ -236,6 +246,9 @@ struct DuelSim::Impl {
     std::string lastNumber;              // the battle number in play, for reports
     std::string report;
     int battlePhases = 0;
+    int typosMade = 0;
+    int goBacks = 0;
+    bool lost = false;
     Coverage coverage;
     std::array<Snapshot, 2> marks;       // taken by the hooks below
     std::array<Control, 2> lastHidden{Control::Count, Control::Count};
@@ -404,7 +417,10 @@ struct DuelSim::Impl {
         o << "own " << warrior[static_cast<std::size_t>(self)] << "\n";
         o << "opponent " << warrior[static_cast<std::size_t>(1 - self)] << "\n";
         o << "money " << moneyAtStart[static_cast<std::size_t>(self)] << "\n";
-        for (const std::string& n : typed) o << n << "\n";
+        // With typing mistakes: what this side's window played, the numbers
+        // taken wrongly and the way back included.
+        const bool typing = settings.typos > 0 || !settings.checks;
+        for (const std::string& n : typing ? history[static_cast<std::size_t>(self)] : typed) o << n << "\n";
         return o.str();
     }
 
@@ -425,15 +441,19 @@ struct DuelSim::Impl {
         return shown.starts_with(p) ? shown.substr(p.size()) : shown;
     }
 
-    // The forms in which players post and type a battle number.
+    // The forms in which players post and type a battle number: the whole
+    // line with its check, the number with its check, or the number alone
+    // (as a player who types by hand sends it).
     std::string typedForm(const std::string& shown) {
-        const std::size_t colon = shown.rfind("：");
-        const std::string digits = colon == std::string::npos ? shown : shown.substr(colon + std::string("：").size());
+        const BattleNumberEntry e = parseBattleNumberEntry(shown);
+        const std::string digits = e.number;
+        const std::string checked = e.check ? digits + "／照合：" + checkDigits(*e.check) : digits;
         switch (pick(20)) {
             case 0: case 1: case 2: case 3: case 4: return shown;
             case 5: case 6: return "【" + shown + "】";
             case 7: return " " + digits + " ";
             case 8: return fullWidthDigits(digits);
+            case 9: case 10: return checked;
             default: return digits;
         }
     }
@@ -574,7 +594,8 @@ struct DuelSim::Impl {
     bool checkPlayerData(std::uint64_t seed, int xi, int skill, int digit, const std::array<int, 2>& defending) {
         const auto x = static_cast<std::size_t>(xi), y = 1 - x;
         bool stolen = false;
-        if (skill == kStealSkill) {
+        const unsigned reached = reachOf(skill);
+        if (reached & reaches::kMoney) {
             if (std::find(defending.begin(), defending.end(), icon::kProtector) != defending.end()) {
                 ++coverage.moneyGuarded;
             } else {
@@ -585,7 +606,7 @@ struct DuelSim::Impl {
                 ++coverage.moneyStolen;
             }
         }
-        if (skill == kSurgeSkill) {
+        if (reached & reaches::kIconStock) {
             for (int icon : defending) {
                 if (icon < 0 || icon >= kSavedCounts) continue;
                 ++ledger[y].stock[static_cast<std::size_t>(icon)];
@@ -609,7 +630,9 @@ struct DuelSim::Impl {
                 }
                 return fail(seed, who(i) + "'s icon stock differs from its bookkeeping", o.str());
             }
-            if (!settings.keepLog) continue;
+            // With typing mistakes a battle's messages may come long before the
+            // partner plays it alike; only the data are held then.
+            if (!settings.keepLog || settings.typos > 0) continue;
             int told = 0;
             for (const Entry& e : of(static_cast<int>(i)).pane.log) {
                 if (!e.text.starts_with("お金を") || moneyShown(e.text) < 0) continue;
@@ -625,9 +648,12 @@ struct DuelSim::Impl {
 
     // What the end of the duel told each player it gave (before the logs go).
     void readSettlement() {
+        for (std::size_t i = 0; i < 2; ++i) readSettlementOf(i);
+    }
+    void readSettlementOf(std::size_t i) {
         static constexpr std::string_view kGained = "円を入手した！";
         static constexpr std::string_view kIconGained = "なんとアイコン【";
-        for (std::size_t i = 0; i < 2; ++i) {
+        {
             Settlement& st = settlement[i];
             const Program& p = of(static_cast<int>(i));
             st = Settlement{};
@@ -739,6 +765,16 @@ struct DuelSim::Impl {
         countTransformations();
         foldBoth();
 
+        if (settings.typos > 0 || !settings.checks) {
+            a.duel.checksOn = b.duel.checksOn = settings.checks;
+            if (!typoTurns(seed)) return false;
+            // A duel the mistakes split is counted as lost or, when its set
+            // IDs happened to agree, as played; either way not a divergence.
+            if (lost || diverged) return true;
+            lastNumber.clear();
+            return gameSet(seed);
+        }
+
         // The turns.
         while (a.duel.st.phase != phase::kGameSet) {
             if (battlePhases >= kMaxBattlePhases)
@@ -795,7 +831,7 @@ struct DuelSim::Impl {
                 return fail(seed, "after the battle phase and the upkeep", diff);
             if (marks[0].taken) {
                 if (!checkPlayerData(seed, xi, skill, digit, defending)) return false;
-            } else if (skill == kStealSkill || skill == kSurgeSkill) {
+            } else if (reachOf(skill) & kBooked) {
                 return fail(seed, "no upkeep after a skill that changes the player's data", "");
             }
             if (over) readSettlement();
@@ -805,6 +841,265 @@ struct DuelSim::Impl {
         lastNumber.clear();
         return gameSet(seed);
     }
+
+    // --- Typing mistakes -----------------------------------------------------------
+
+    // One digit typed wrongly, kept in the range its place takes.
+    std::string mistype(const std::string& digits) {
+        static constexpr int lo[] = {1, 4, 0, 0, 0};
+        static constexpr int hi[] = {3, 6, 9, 9, 5};
+        std::string out = digits;
+        if (out.size() != 5) return out;
+        const int at = pick(5);
+        const int was = out[static_cast<std::size_t>(at)] - '0';
+        int v = lo[at] + pick(hi[at] - lo[at]);  // one of the other values
+        if (v >= was) ++v;
+        out[static_cast<std::size_t>(at)] = static_cast<char>('0' + v);
+        return out;
+    }
+
+    // What a receiving player pastes: the line with its check, as the copy
+    // button gives it (now and then trimmed to the number and its check),
+    // with one digit wrong at the settings' chance.
+    std::string typedWithCheck(const std::string& shown, bool* wrong) {
+        const BattleNumberEntry e = parseBattleNumberEntry(shown);
+        std::string digits = e.number;
+        *wrong = pick(1000000) < static_cast<int>(settings.typos * 1000000);
+        if (*wrong) {
+            digits = mistype(digits);
+            ++typosMade;
+        }
+        const std::string check = e.check ? "／照合：" + checkDigits(*e.check) : std::string();
+        const std::string line = "ターン" + std::to_string(e.turn.value_or(0)) + "／ＢＮ：" + digits + check;
+        switch (pick(4)) {
+            case 0: return "【" + line + "】";
+            case 1: return digits + check;
+            default: return line;
+        }
+    }
+
+    enum class Took { Played, CheckRefused, Refused };
+
+    // The receiver pastes the number and presses BATTLE PHASE; a number its
+    // window refuses outright is pasted again.
+    Took typeNumber(int ri, const std::string& shown, bool* wrong, std::string* text) {
+        Program& r = of(ri);
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            *text = typedWithCheck(shown, wrong);
+            const int turnBefore = r.duel.st.turn;
+            const std::size_t noticesBefore = r.view.notices.size();
+            marks[static_cast<std::size_t>(ri)] = Snapshot{};
+            r.view.setText(Control::battle_num_l, *text);
+            ba_bClick(r.duel);
+            PlayedSide::Step s{.kind = PlayedSide::Step::Typed, .text = *text};
+            if (r.duel.st.phase != phase::kOpponentTurn || r.duel.st.turn != turnBefore) {
+                history[static_cast<std::size_t>(ri)].push_back(*text);
+                step(ri, s);
+                return Took::Played;
+            }
+            if (r.view.notices.size() > noticesBefore && r.view.notices.back().starts_with(kCheckMismatchText)) {
+                s.result = PlayedSide::Step::CheckRefused;
+                step(ri, s);
+                return Took::CheckRefused;
+            }
+            s.result = PlayedSide::Step::Refused;
+            step(ri, s);
+        }
+        return Took::Refused;
+    }
+
+    // The turn a posted request names ("照合ちがい：ターンN から..."), 0 for none.
+    static int requestedTurn(const std::string& notice) {
+        const std::string key = "照合ちがい：ターン";
+        const std::size_t at = notice.rfind(key);
+        if (at == std::string::npos) return 0;
+        const std::int64_t t = numberAt(notice, at + key.size());
+        return t < 0 ? 0 : static_cast<int>(t);
+    }
+
+    // A battle as the two programs are to play it; its checks wait until the
+    // receiver has played it as posted.
+    struct Battle {
+        int xi = 0;  // the sender
+        int skill = 0, digit = 0;
+        std::array<int, 2> defending{};
+        Snapshot senderMark;
+        std::vector<std::string> presses;
+        std::string shown;
+    };
+    std::map<int, Battle> posted;  // per turn, the battle last posted
+    // The room as the players wrote in it: every number posted, a refused
+    // one and its repost included, and the requests to go back.
+    std::vector<std::pair<int, std::string>> chatPosts;
+    // Per program, what its window played: its own numbers as shown, the
+    // received ones as typed, and "ひとつ前に戻る" where it went back.
+    std::array<std::vector<std::string>, 2> history;
+    std::array<std::vector<PlayedSide::Step>, 2> steps;  // see PlayedSide::Step
+    void step(int i, PlayedSide::Step s) {
+        const auto u = unitsOfProgram(of(i));
+        for (std::size_t k = 0; k < 6; ++k) s.units[k] = u[k];
+        steps[static_cast<std::size_t>(i)].push_back(std::move(s));
+    }
+
+    // Both programs have played `battle` alike: the checks the plain run
+    // makes after every battle phase.
+    bool battleAgreed(std::uint64_t seed, const Battle& battle, const std::string& text) {
+        Program& a = *requester;
+        Program& b = *acceptor;
+        const auto x = static_cast<std::size_t>(battle.xi);
+        typed.push_back(text);
+        senders.push_back(battle.xi);
+        presses.push_back(battle.presses);
+        shownNumbers.push_back(battle.shown);
+        ++battlePhases;
+        unitsAfter.push_back({unitsOfProgram(a), unitsOfProgram(b)});
+        if (diverged) return true;
+        marks[x] = battle.senderMark;
+        if (marks[0].taken != marks[1].taken) return fail(seed, "only one program reached the upkeep", "");
+        if (marks[0].taken) {
+            const std::string diff = mirrorDifference(marks[0], marks[1], true);
+            if (!diff.empty()) return fail(seed, "after the battle phase, before the upkeep", diff);
+        }
+        const bool over = a.duel.st.phase == phase::kGameSet;
+        const std::string diff = mirrorDifference(snapshotOf(a), snapshotOf(b), !over);
+        if (!diff.empty() || !phasesFit(a.duel.st.phase, b.duel.st.phase))
+            return fail(seed, "after the battle phase and the upkeep", diff);
+        if (marks[0].taken) {
+            if (!checkPlayerData(seed, battle.xi, battle.skill, battle.digit, battle.defending)) return false;
+        } else if (reachOf(battle.skill) & kBooked) {
+            return fail(seed, "no upkeep after a skill that changes the player's data", "");
+        }
+        return true;
+    }
+
+    // Program pi goes one battle back and pastes again the number it last
+    // received, as its partner posted it.
+    bool goBackAndPaste(std::uint64_t seed, int pi) {
+        Program& p = of(pi);
+        const int turn = turnToEnterAgain(p.duel);
+        if (!canGoBack(p.duel)) return fail(seed, "the " + std::string(roleKey(roleOfParty(pi))) + " cannot go back", "");
+        goBackClick(p.duel);
+        ++goBacks;
+        history[static_cast<std::size_t>(pi)].push_back(replay::kGoBackLine);
+        step(pi, {.kind = PlayedSide::Step::Back});
+        if (p.duel.st.phase != phase::kOpponentTurn || p.duel.st.turn != turn || p.duel.backup)
+            return fail(seed, "going back did not return to the opponent's turn " + std::to_string(turn), "");
+        if (!posted.count(turn)) return fail(seed, "nothing was posted on turn " + std::to_string(turn), "");
+        fold(pi);  // what the undone battles said is gone with them
+        return paste(seed, pi, turn);
+    }
+
+    // The receiver ri pastes the battle number posted on `turn`.
+    bool paste(std::uint64_t seed, int ri, int turn) {
+        const Battle battle = posted.at(turn);
+        if (battle.xi != 1 - ri) return fail(seed, "a program was to paste its own number", "");
+        bool wrong = false;
+        std::string text;
+        marks[static_cast<std::size_t>(ri)] = Snapshot{};
+        watchUpkeep = true;
+        const Took took = typeNumber(ri, battle.shown, &wrong, &text);
+        watchUpkeep = false;
+        if (took == Took::Refused) {
+            if (!settings.checks) return loseDuel();
+            return fail(seed, "the receiving program refuses the number \"" + battle.shown + "\" however it is pasted", "");
+        }
+        if (took == Took::CheckRefused) {
+            // The receiver posts the request; its partner took the number
+            // before this one wrongly and goes back.
+            const int asked = requestedTurn(of(ri).view.notices.back());
+            chatPosts.emplace_back(ri, goBackRequest(asked));
+            if (asked == 0 || turnToEnterAgain(of(1 - ri).duel) != asked)
+                return fail(seed, "the check refused a number, but the request names turn " + std::to_string(asked) +
+                                      " where the partner would enter turn " +
+                                      std::to_string(turnToEnterAgain(of(1 - ri).duel)) + " again", "");
+            return goBackAndPaste(seed, 1 - ri);
+        }
+        if (wrong) {
+            // The partner's next check catches it; without checks the two
+            // duels go their own ways from here.
+            if (!settings.checks) diverged = true;
+            return true;
+        }
+        if (of(ri).duel.st.phase == phase::kGameSet) readSettlementOf(static_cast<std::size_t>(ri));
+        return battleAgreed(seed, battle, text);
+    }
+
+    bool diverged = false;  // without checks: a number was taken wrongly
+
+    bool loseDuel() {
+        lost = true;
+        return true;
+    }
+
+    // What the players find when they type each other's set IDs with their checks.
+    bool setIdsMatch() const {
+        const Duel& a = requester->duel;
+        const Duel& b = acceptor->duel;
+        return ownSetId(a) == b.expectedId && ownSetId(b) == a.expectedId &&
+               battleCheck(a.checkBase) == battleCheck(b.checkBase);
+    }
+
+    // The turns, with typing mistakes and the players' way back from them.
+    bool typoTurns(std::uint64_t seed) {
+        Program& a = *requester;
+        Program& b = *acceptor;
+        for (int actions = 0;; ++actions) {
+            if (lost) return true;
+            if (actions >= 8 * kMaxBattlePhases)
+                return fail(seed, "no game set after " + std::to_string(actions) + " numbers", "");
+            const bool overA = a.duel.st.phase == phase::kGameSet;
+            const bool overB = b.duel.st.phase == phase::kGameSet;
+            if (overA || overB) {
+                if (overA && overB && setIdsMatch()) return true;
+                // Without checks only the set IDs are compared, as by a program without them.
+                if (!settings.checks) {
+                    const bool units = ownSetId(a.duel) == b.duel.expectedId && ownSetId(b.duel) == a.duel.expectedId;
+                    return overA && overB && units ? true : loseDuel();
+                }
+                // The set IDs differ, or one duel has ended and the other not:
+                // the program that received the last number goes back (the
+                // game set says so in both windows).
+                const int over = overA ? 0 : 1;
+                const int ri = of(over).duel.checkBase.received ? over : 1 - over;
+                if (!goBackAndPaste(seed, ri)) return false;
+                continue;
+            }
+            const int xi = a.duel.st.phase == phase::kChooseActor ? 0 : 1;
+            Program& x = of(xi);
+            Program& y = of(1 - xi);
+            if (x.duel.st.phase != phase::kChooseActor || y.duel.st.phase != phase::kOpponentTurn)
+                return fail(seed, "neither program's turn (phases " + std::to_string(a.duel.st.phase) + " and " +
+                                      std::to_string(b.duel.st.phase) + ")", "");
+            if (!choose(seed, x)) return false;
+            Battle battle;
+            battle.xi = xi;
+            battle.shown = x.view.text(Control::battle_num_l);
+            battle.presses = pressed;
+            battle.skill = x.duel.st.skillNumber();
+            battle.digit = x.duel.st.randomDigit;
+            battle.defending = xi == 0 ? std::array<int, 2>{a.duel.st.opponentIcons[0], a.duel.st.opponentIcons[1]}
+                                       : std::array<int, 2>{a.my.icon_equip1, a.my.icon_equip2};
+            lastNumber = battle.shown + " from " + who(static_cast<std::size_t>(xi));
+            ++coverage.skills[battle.skill];
+            const int turn = x.duel.st.turn;
+            history[static_cast<std::size_t>(xi)].push_back(battle.shown);
+            marks = {};
+            lastHidden = {Control::Count, Control::Count};
+            watchUpkeep = true;
+            ba_bClick(x.duel);
+            watchUpkeep = false;
+            if (x.duel.st.phase == phase::kChooseSkill) return fail(seed, "the acting program ran no battle phase", "");
+            step(xi, {.kind = PlayedSide::Step::Own, .presses = battle.presses, .text = battle.shown});
+            if (x.duel.st.phase == phase::kGameSet) readSettlementOf(static_cast<std::size_t>(xi));
+            battle.senderMark = marks[static_cast<std::size_t>(xi)];
+            // Posted again after going back, it takes the place of the first post.
+            posted[turn] = battle;
+            chatPosts.emplace_back(xi, battle.shown);
+            if (!paste(seed, 1 - xi, turn)) return false;
+            foldBoth();
+        }
+    }
+
 
     bool gameSet(std::uint64_t seed) {
         Program& a = *requester;
@@ -888,6 +1183,9 @@ bool DuelSim::run() {
     report_ = impl_->report;
     hash_ = impl_->hash.h;
     battlePhases_ = impl_->battlePhases;
+    typosMade_ = impl_->typosMade;
+    goBacks_ = impl_->goBacks;
+    lost_ = impl_->lost;
     coverage_ = impl_->coverage;
     return ok;
 }
@@ -901,6 +1199,10 @@ DuelSim::Posts DuelSim::posts() const {
     p.warrior = impl_->warrior;
     p.verificationId = impl_->idShown;
     p.setId = impl_->setIdShown;
+    if (impl_->settings.typos > 0 || !impl_->settings.checks) {
+        p.battle = impl_->chatPosts;
+        return p;
+    }
     for (std::size_t i = 0; i < impl_->typed.size(); ++i) p.battle.push_back({impl_->senders[i], impl_->typed[i]});
     return p;
 }
@@ -921,6 +1223,7 @@ DuelSim::PlayedSide DuelSim::side(int role) const {
         ph.units = impl_->unitsAfter[i][self];
         out.phases.push_back(std::move(ph));
     }
+    out.steps = impl_->steps[self];
     return out;
 }
 

@@ -44,6 +44,14 @@ struct SimSettings {
     // Called before each battle phase with the requester's and the
     // acceptor's program (tests use it to plant a fault).
     std::function<void(Program&, Program&)> beforeBattlePhase;
+    // The chance that a player mistypes a battle number it types (one digit
+    // changed, kept in that digit's range). The players then paste the line
+    // with its check and do what their windows tell them: post the request,
+    // go one battle back, paste the number again.
+    double typos = 0;
+    // False: the programs do not compare the checks, and a duel a typing
+    // mistake has split is lost (counted, not a divergence).
+    bool checks = true;
 };
 
 // One duel from one seed.
@@ -62,6 +70,11 @@ public:
     // A hash over both programs' transcripts and the numbers exchanged.
     std::uint64_t hash() const { return hash_; }
     int battlePhases() const { return battlePhases_; }
+    // With typing mistakes: how many were made, how often a program went one
+    // battle back, and whether the duel was lost to them (only without checks).
+    int typosMade() const { return typosMade_; }
+    int goBacks() const { return goBacks_; }
+    bool lost() const { return lost_; }
     const Coverage& coverage() const { return coverage_; }
 
     // kRequesterRole (the requester's program) or kAcceptorRole.
@@ -71,6 +84,8 @@ public:
     std::string chatLog(int role) const;
     // What the two players posted, as their windows showed it ([0] the
     // requester, [1] the acceptor); the battle numbers in the forms typed.
+    // With typing mistakes: every number as it was posted, the refused ones
+    // and their reposts, and the requests to go back, in order.
     struct Posts {
         std::array<std::string, 2> warrior, verificationId, setId;
         std::vector<std::pair<int, std::string>> battle;  // sender 0 or 1, text
@@ -91,6 +106,17 @@ public:
             std::array<tchar, 6> units{};      // after the battle phase, this side's view
         };
         std::vector<Phase> phases;
+        // With typing mistakes, what this side's window did, step by step:
+        // its own numbers, every paste into its field (refused ones too, by
+        // a check or by the number's own checks), and the way back.
+        struct Step {
+            enum Kind { Own, Typed, Back } kind = Own;
+            std::vector<std::string> presses;  // Own
+            std::string text;                  // Own: shown; Typed: pasted
+            enum Result { Played, CheckRefused, Refused } result = Played;  // Typed
+            std::array<tchar, 6> units{};      // after the step, this side's view
+        };
+        std::vector<Step> steps;
     };
     PlayedSide side(int role) const;
     // Every message of a program (with keepTranscript).
@@ -103,6 +129,9 @@ private:
     std::string report_;
     std::uint64_t hash_ = 0;
     int battlePhases_ = 0;
+    int typosMade_ = 0;
+    int goBacks_ = 0;
+    bool lost_ = false;
     Coverage coverage_;
 };
 

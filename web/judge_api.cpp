@@ -76,7 +76,7 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_judge(const char* bytes, double size, co
 // One duel in full, with both windows after every step: judged again from
 // where the index says it starts. "null" when none starts there.
 EMSCRIPTEN_KEEPALIVE const char* kolmar_judge_duel(const char* bytes, double size, const char* requester,
-                                                   double offset, int line, const char* speaker, int index) {
+                                                   double offset, int line, const char* speaker, int block, int index) {
     static std::string out;
     std::string error;
     const Catalogue* cat = catalogue(&error);
@@ -84,7 +84,7 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_judge_duel(const char* bytes, double siz
     ChatLogReader reader;
     if (!cat || !reader.open(bytesOf(bytes, size), &error)) return out.c_str();
     ChatJudgeOptions o = optionsOf(requester);
-    o.only = ChatLogPosition{static_cast<std::size_t>(offset), line, speaker ? speaker : ""};
+    o.only = ChatLogPosition{static_cast<std::size_t>(offset), line, speaker ? speaker : "", block};
     o.firstIndex = index;
     ChatJudge judge(*cat, o);
     judge.judge(reader, [&](JudgedDuel&& d) { out = duelJson(d, false); });

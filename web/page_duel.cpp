@@ -1,5 +1,6 @@
 #include "web/page_duel.h"
 
+#include "data/json.h"
 #include "duel/battle/close_penalty.h"
 #include "duel/battle/skill_table.h"
 #include "duel/battle/unit_pictures.h"
@@ -10,13 +11,12 @@
 #include "duel/present/window_input.h"
 #include "duel/setup/duel_request.h"
 #include "duel/setup/party_draw.h"
-#include "replay/json.h"
 
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
 
-using kolmar::replay::JsonWriter;
+using kolmar::JsonWriter;
 
 // --- What the script provides (Module.kolmarDuel) ---------------------------------
 EM_JS(void, js_duel_draw, (const char* json), { Module.kolmarDuel.draw(JSON.parse(UTF8ToString(json))); });
@@ -228,6 +228,15 @@ bool PageDuelView::askYesNo(const std::string& text) {
     return dialogs_.yesNo(text);
 }
 
+void PageDuelView::noticeToPost(const std::string& text, const std::string& line) {
+    if (draw) draw();
+    if (noticesWait) {
+        dialogs_.informationToPost(text, line);
+    } else {
+        js_tell((text + "\n" + line).c_str());
+    }
+}
+
 void PageDuelView::notice(const std::string& text) {
     if (draw) draw();
     if (noticesWait) {
@@ -238,9 +247,10 @@ void PageDuelView::notice(const std::string& text) {
 }
 
 // --- The window -------------------------------------------------------------------------
-PageDuelWindow::PageDuelWindow(GameSession& session, Dialogs& dialogs, std::string noChat)
+PageDuelWindow::PageDuelWindow(GameSession& session, Dialogs& dialogs, std::string noChat, std::string badChat)
     : session_(session),
       noChat_(std::move(noChat)),
+      badChat_(std::move(badChat)),
       view_(session, dialogs),
       duel_(DuelServices{&session.my(), &session.cat(), &session.sound(), &pane_, &view_, &session.random(), &session}) {
     view_.draw = [this] { draw(); };
@@ -277,7 +287,7 @@ void PageDuelWindow::close() {
 
 ChatPage PageDuelWindow::chat() const {
     // The page keeps the address itself: it says where to set it there.
-    return {session_.settings().value("chat", "url"), noChat_};
+    return {session_.settings().value("chat", "url"), noChat_, badChat_};
 }
 
 void PageDuelWindow::typed(Control field, const std::string& text) {

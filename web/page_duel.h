@@ -54,6 +54,7 @@ public:
     void playAnimation(Animation a, const std::string& picture) override;
     bool askYesNo(const std::string& text) override;
     void notice(const std::string& text) override;
+    void noticeToPost(const std::string& text, const std::string& line) override;
     void closeToMain() override { host_.returnToMain(); }
 
     bool moved(Control c) const { return moved_[static_cast<std::size_t>(c)]; }
@@ -77,8 +78,9 @@ private:
 
 class PageDuelWindow final : public DuelWindowPort {
 public:
-    // noChat: what the chat button says while the page knows no address.
-    PageDuelWindow(GameSession& session, Dialogs& dialogs, std::string noChat);
+    // noChat, badChat: what the chat button says while the page knows no
+    // address, or one it cannot open.
+    PageDuelWindow(GameSession& session, Dialogs& dialogs, std::string noChat, std::string badChat);
 
     void prepare(int role) override;
     void begin() override;
@@ -116,6 +118,7 @@ private:
 
     GameSession& session_;
     std::string noChat_;
+    std::string badChat_;
     PageDuelView view_;
     PageMessagePane pane_;
     Duel duel_;

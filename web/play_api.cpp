@@ -4,11 +4,14 @@
 // the tables behind it. Calls that may show a message box wait for it
 // (Asyncify): the script calls them with ccall's async option, one at a time.
 #include "data/cp932.h"
+#include "data/json.h"
 #include "data/rank.h"
+#include "duel/battle/card_return.h"
+#include "duel/battle/close_penalty.h"
+#include "duel/present/options.h"
 #include "game/help_text.h"
 #include "game/layout.h"
 #include "game/session.h"
-#include "replay/json.h"
 #include "sound/web_sound_service.h"
 #include "web/page_duel.h"
 
@@ -18,24 +21,47 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace kolmar;
-using kolmar::replay::JsonWriter;
+using kolmar::JsonWriter;
 
 // --- What the script provides (Module.kolmarStore, Module.kolmarBoxes) ----------
 
+// The bytes of a file, or 0 with *size 0 (not there), -1 (a value that is
+// no base64: not written by this page) or -2 (the storage cannot be read).
 EM_JS(char*, js_store_read, (int file, int* size), {
-    const bytes = Module.kolmarStore.read(file);
-    if (bytes === null) return 0;
-    const p = _malloc(bytes.length + 1);
-    HEAPU8.set(bytes, p);
-    HEAP32[size >> 2] = bytes.length;
+    const got = Module.kolmarStore.read(file);
+    HEAP32[size >> 2] = 0;
+    if (got === null) return 0;
+    if (!(got instanceof Uint8Array)) {
+        HEAP32[size >> 2] = got.damaged ? -1 : -2;
+        return 0;
+    }
+    const p = _malloc(got.length + 1);
+    HEAPU8.set(got, p);
+    HEAP32[size >> 2] = got.length;
+    return p;
+});
+// The stored value itself, whatever it holds, as UTF-8.
+EM_JS(char*, js_store_raw, (int file, int* size), {
+    const v = Module.kolmarStore.raw(file);
+    HEAP32[size >> 2] = 0;
+    if (v === null) return 0;
+    const n = lengthBytesUTF8(v);
+    const p = _malloc(n + 1);
+    stringToUTF8(v, p, n + 1);
+    HEAP32[size >> 2] = n;
     return p;
 });
 EM_JS(int, js_store_write, (int file, const char* bytes, int size), {
     return Module.kolmarStore.write(file, HEAPU8.slice(bytes, bytes + size)) ? 1 : 0;
 });
 EM_JS(int, js_store_remove, (int file), { return Module.kolmarStore.remove(file) ? 1 : 0; });
+EM_JS(int, js_store_set_aside, (int file, int to), { return Module.kolmarStore.setAside(file, to) ? 1 : 0; });
+EM_ASYNC_JS(void, js_information_to_post, (const char* text, const char* line), {
+    await Module.kolmarBoxes.informationToPost(UTF8ToString(text), UTF8ToString(line));
+});
 EM_ASYNC_JS(void, js_information, (const char* text), {
     await Module.kolmarBoxes.information(UTF8ToString(text));
 });
@@ -70,7 +96,19 @@ struct PageTexts {
     const char* chat = "チャットルームのアドレス";
     const char* chatAsk = "デュエルに使うチャットルームのアドレス（http:// か https:// で始まるもの）を入れてください。デュエル画面の OPTION の「ＫＯＬＭＡＲチャットを開く」で開きます。";
     const char* noChat = "チャットページのアドレスが設定されていません。\rこのページの下の「チャットルームのアドレス」で、チャットルームのアドレスを入れて下さい。";
+    const char* badChat = "チャットページのアドレスが正しくありません。\rこのページの下の「チャットルームのアドレス」で、http:// か https:// で始まるアドレスを入れて下さい。";
+    const char* chatRefused = "http:// か https:// で始まるアドレスを入れて下さい（空白や < > \" ` \\ は使えません）。";
+    const char* lockedAdvice = "「セーブデータを書き出す」で、保存されている値をそのまま書き出せます。直した my.dat か別の my.dat を「セーブデータを読みこむ」で読みこむと、それで始まります。";
+    const char* checksumWrong = "チェックサムが合いません（データが破壊されています）。このままではデュエルを申しこむことも受けることもできません。";
+    const char* normalised = "ゲームが書く 557 行の形にそろえて保存しました（557 行目より後ろや数値のあとの余分な文字は取り除きました）。";
 };
+// What the page hands the core at most: a field holds one line of no more
+// than this; a chat room's address may be longer; a save is a few kilobytes.
+constexpr int kFieldMax = 256;
+constexpr int kAddressMax = 4096;
+constexpr int kImportMax = 256 * 1024;
+// The page's own value: what a duel closed with the tab has to tell the next visit.
+constexpr int kToldFile = 3;
 const PageTexts kPage;
 
 const char* fileName(PlayerFile f) {
@@ -82,29 +120,47 @@ const char* fileName(PlayerFile f) {
     return "";
 }
 
-// The player's files in the browser's storage, one whole value each.
+std::optional<std::string> storedBytes(int file) {
+    int size = 0;
+    char* p = js_store_read(file, &size);
+    if (!p) return std::nullopt;
+    std::string bytes(p, static_cast<std::size_t>(size));
+    std::free(p);
+    return bytes;
+}
+
+// The player's files in the browser's storage, one whole value each, read
+// from it whenever asked: what counts is what the storage really holds.
 class BrowserSaveStore final : public SaveStore {
 public:
     std::optional<std::string> read(PlayerFile f, FileError* err) override {
         int size = 0;
         char* p = js_store_read(static_cast<int>(f), &size);
-        if (!p) {
-            if (err) *err = {std::string(fileName(f)) + " がありません", ENOENT};
+        if (p) {
+            std::string bytes(p, static_cast<std::size_t>(size));
+            std::free(p);
+            return bytes;
+        }
+        if (size == -1) {
+            if (err) *err = {std::string(fileName(f)) + " が壊れています（ブラウザーに保存された値が、このページの書いた形ではありません）", EILSEQ};
             return std::nullopt;
         }
-        std::string bytes(p, static_cast<std::size_t>(size));
-        std::free(p);
-        return bytes;
+        if (f == PlayerFile::Save && visitOnly_) return visitOnly_;
+        if (err) *err = {std::string(fileName(f)) + " がありません", ENOENT};
+        return std::nullopt;
     }
     bool exists(PlayerFile f) override {
         int size = 0;
         char* p = js_store_read(static_cast<int>(f), &size);
         std::free(p);
-        return p != nullptr;
+        return p != nullptr || size == -1 || (f == PlayerFile::Save && visitOnly_);
     }
     bool write(PlayerFile f, const std::string& bytes, FileError* err) override {
         if (js_store_write(static_cast<int>(f), bytes.data(), static_cast<int>(bytes.size()))) {
-            if (f == PlayerFile::Save) lastSaveKept = true;
+            if (f == PlayerFile::Save) {
+                lastSaveKept = true;
+                visitOnly_.reset();
+            }
             return true;
         }
         if (f == PlayerFile::Save) lastSaveKept = false;
@@ -112,21 +168,50 @@ public:
         return false;
     }
     bool remove(PlayerFile f, FileError*) override { return js_store_remove(static_cast<int>(f)) != 0; }
-    void setAside(PlayerFile f) override {
-        if (auto bytes = read(f, nullptr)) {
-            js_store_write(static_cast<int>(f) + 100, bytes->data(), static_cast<int>(bytes->size()));
-            remove(f, nullptr);
-        }
-    }
+    // The value moves aside as it is, readable or not.
+    void setAside(PlayerFile f) override { js_store_set_aside(static_cast<int>(f), static_cast<int>(f) + 100); }
     std::string name(PlayerFile f) const override { return fileName(f); }
+    std::string lockedAdvice() const override { return kPage.lockedAdvice; }
+
+    // A first visit whose storage refused the shipped save plays this visit
+    // from it; nothing is lost, as nothing was kept before.
+    void keepForThisVisit(std::string bytes) { visitOnly_ = std::move(bytes); }
+    // The stored value of f as it is (for a save that cannot be read).
+    std::optional<std::string> raw(PlayerFile f) const {
+        int size = 0;
+        char* p = js_store_raw(static_cast<int>(f), &size);
+        if (!p) return std::nullopt;
+        std::string bytes(p, static_cast<std::size_t>(size));
+        std::free(p);
+        return bytes;
+    }
 
     bool lastSaveKept = true;  // the last save reached the storage
+
+private:
+    std::optional<std::string> visitOnly_;
 };
 
 class PageDialogs final : public Dialogs {
 public:
-    void information(const std::string& text) override { js_information(text.c_str()); }
-    bool yesNo(const std::string& text) override { return js_yes_no(text.c_str()) != 0; }
+    void information(const std::string& text) override {
+        if (deferTo) {
+            deferTo->push_back(text);
+        } else {
+            js_information(text.c_str());
+        }
+    }
+    void informationToPost(const std::string& text, const std::string& line) override {
+        if (deferTo) {
+            deferTo->push_back(text + "\n" + line);
+        } else {
+            js_information_to_post(text.c_str(), line.c_str());
+        }
+    }
+    bool yesNo(const std::string& text) override { return !deferTo && js_yes_no(text.c_str()) != 0; }
+
+    // While the tab closes no box can show: what would be told is kept here.
+    std::vector<std::string>* deferTo = nullptr;
 };
 
 struct Page {
@@ -254,7 +339,9 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_layout() {
     for (std::string_view p : layout::panelTexts()) w.value(p);
     w.endArray().key("help").beginArray();
     for (const std::string& l : helpLines()) w.value(l);
-    w.endArray().key("texts").beginObject();
+    w.endArray().key("limits").beginObject().key("field").value(kFieldMax).key("address").value(kAddressMax);
+    w.key("import").value(kImportMax).endObject();
+    w.key("texts").beginObject();
     const PageTexts& t = kPage;
     for (const auto& [k, v] : {std::pair{"exportSave", t.exportSave}, {"importSave", t.importSave},
                                 {"record", t.record}, {"recordTitle", t.recordTitle}, {"copy", t.copy},
@@ -262,8 +349,10 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_layout() {
                                 {"ok", t.ok}, {"yes", t.yes}, {"no", t.no}, {"infoCaption", t.infoCaption},
                                 {"questionCaption", t.questionCaption}, {"judgeLink", t.judgeLink},
                                 {"otherTab", t.otherTab}, {"retry", t.retry}, {"notKept", t.notKept},
-                                {"loading", t.loading}, {"chat", t.chat}, {"chatAsk", t.chatAsk}})
+                                {"loading", t.loading}, {"chat", t.chat}, {"chatAsk", t.chatAsk},
+                                {"copyLine", kCopyLineCaption}})
         w.key(k).value(v);
+    w.key("chatTooLong").value("アドレスが長すぎます（" + std::to_string(kAddressMax) + " 文字まで）。");
     w.endObject().endObject();
     return result(w.str());
 }
@@ -271,19 +360,52 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_layout() {
 // Start-up: a first visit is given the shipped save (embedded at
 // /share/my.dat), then the session starts as the desktop's does. The seed is
 // decimal text: it is 64 bits, more than a JavaScript number holds.
+// A value that is there but cannot be read counts as there: it is the
+// player's, reported by the load and never replaced by the shipped save.
 EMSCRIPTEN_KEEPALIVE const char* kolmar_start(const char* seed) {
     Page& p = *page();
     if (!p.store.exists(PlayerFile::Save)) {
         FileError err;
-        if (auto shipped = readWholeFile("/share/my.dat", &err)) p.store.write(PlayerFile::Save, *shipped, nullptr);
+        if (auto shipped = readWholeFile("/share/my.dat", &err)) {
+            if (!p.store.write(PlayerFile::Save, *shipped, nullptr)) p.store.keepForThisVisit(*shipped);
+        }
     }
     p.random = std::make_unique<SeededRandom>(std::strtoull(seed, nullptr, 10));
     p.session = std::make_unique<GameSession>(SessionOptions{GamePaths{"/"}, "", &p.sound, &p.dialogs, p.random.get(), &p.store});
-    p.duel = std::make_unique<PageDuelWindow>(*p.session, p.dialogs, kPage.noChat);
+    p.duel = std::make_unique<PageDuelWindow>(*p.session, p.dialogs, kPage.noChat, kPage.badChat);
     p.session->setDuelWindow(p.duel.get());
     p.session->startUp();
     p.session->closeInterruptedDuel();
+    // A duel closed with the tab: what its close said, once.
+    if (auto told = storedBytes(kToldFile)) {
+        constexpr std::size_t kShown = 4096;
+        p.dialogs.information(told->substr(0, kShown));
+        js_store_remove(kToldFile);
+    }
     return result(stateJson());
+}
+
+// The tab is closing or reloading (pagehide). A duel in its window is closed
+// as the desktop's close button closes it, there and then: the cards back,
+// the penalty, the saves. No box can show now; the next visit tells what
+// the close said. Runs while the duel waits for a click or a box: the wait
+// never resumes.
+EMSCRIPTEN_KEEPALIVE void kolmar_page_hidden() {
+    Page& p = *page();
+    if (!p.session || !p.duel || !p.duel->showing() || p.duel->pane().closed()) return;
+    const bool cardsOut = drawnCardsOut(p.duel->duel());
+    std::vector<std::string> told;
+    p.dialogs.deferTo = &told;
+    p.duel->close();
+    p.dialogs.deferTo = nullptr;
+    // A save that failed leaves the record of the drawn cards, and the next
+    // visit closes the duel from it; its old words would be wrong then.
+    if (!p.store.lastSaveKept) return;
+    if (told.empty() && cardsOut) told.emplace_back(kInterruptedCardsBack);
+    if (told.empty()) return;
+    std::string text;
+    for (const std::string& t : told) text += (text.empty() ? "" : "\r") + t;
+    js_store_write(kToldFile, text.data(), static_cast<int>(text.size()));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kolmar_state() { return result(stateJson()); }
@@ -392,6 +514,13 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_entered(const char* control, const 
 // desktop's settings); the duel's OPTION box opens it.
 EMSCRIPTEN_KEEPALIVE void kolmar_set_chat(const char* address) { page()->session->settings().set("chat", "url", address); }
 
+// What is wrong with an address typed for the chat room, or "" (empty, or
+// one the OPTION box can open).
+EMSCRIPTEN_KEEPALIVE const char* kolmar_check_chat(const char* address) {
+    const std::string_view a(address);
+    return a.empty() || isWebAddress(a) ? "" : kPage.chatRefused;
+}
+
 // Tests and tools: the summon (with a summoned being's picture) or the
 // sparkle over the duel window, as a skill plays it.
 EMSCRIPTEN_KEEPALIVE void kolmar_duel_show_animation(int summon) {
@@ -419,11 +548,17 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_duel_units() {
 // The save to download: the bytes of the last save, as the desktop keeps
 // them in dat/my.dat; when the storage refused it, the bytes a save would
 // write now. *size gets their length.
+// A save that could not be read goes out as the storage holds it.
 EMSCRIPTEN_KEEPALIVE const char* kolmar_export(int* size) {
     Page& p = *page();
     static std::string bytes;
     std::optional<std::string> stored;
-    if (p.store.lastSaveKept) stored = p.store.read(PlayerFile::Save, nullptr);
+    if (p.session->data().saveLocked) {
+        stored = p.store.read(PlayerFile::Save, nullptr);
+        if (!stored) stored = p.store.raw(PlayerFile::Save);
+    } else if (p.store.lastSaveKept) {
+        stored = p.store.read(PlayerFile::Save, nullptr);
+    }
     if (stored) {
         bytes = *stored;
     } else {
@@ -436,21 +571,35 @@ EMSCRIPTEN_KEEPALIVE const char* kolmar_export(int* size) {
 
 // A my.dat from elsewhere, checked as start-up checks one. A file that
 // cannot be used is refused with its line and nothing changes (0); a usable
-// one replaces the save in the storage (1) and the page starts again with it.
-EMSCRIPTEN_KEEPALIVE int kolmar_import(const char* bytes, int size, const char* name) {
+// one replaces the save in the storage (1), in the 557 lines a save writes,
+// and the page starts again with it. fileSize: the whole file's, of which
+// the page hands over no more than kImportMax + 1 bytes.
+EMSCRIPTEN_KEEPALIVE int kolmar_import(const char* bytes, int size, const char* name, double fileSize) {
     Page& p = *page();
-    const SaveCheck c = CheckSave(std::string(bytes, static_cast<std::size_t>(size)), name);
+    if (fileSize > kImportMax) {
+        p.dialogs.information(std::string(name) + " は大きすぎます（" + std::to_string(static_cast<long long>(fileSize)) +
+                              " バイト）。セーブデータ（my.dat）は数キロバイトのファイルです。\r" + kPage.importKept);
+        return 0;
+    }
+    const std::string given(bytes, static_cast<std::size_t>(size));
+    const SaveCheck c = CheckSave(given, name);
     if (!c.ok) {
         p.dialogs.information(c.error + "\r" + kPage.importKept);
         return 0;
     }
+    const std::string save = NormalisedMyDat(given);
     FileError err;
-    if (!p.store.write(PlayerFile::Save, std::string(bytes, static_cast<std::size_t>(size)), &err)) {
+    if (!p.store.write(PlayerFile::Save, save, &err)) {
         p.dialogs.information(err.message + "\r" + kPage.importKept);
         return 0;
     }
     // The record of a duel's cards named the old save: start-up removes it.
-    p.dialogs.information(kPage.imported);
+    // Values out of range are listed by the start that follows; a wrong
+    // checksum would be noticed only at the next duel request.
+    std::string told = kPage.imported;
+    if (c.error.empty() && !ChecksumMatches(c.my)) told += "\r" + std::string(name) + " の" + kPage.checksumWrong;
+    if (save != given) told += std::string("\r") + kPage.normalised;
+    p.dialogs.information(told);
     return 1;
 }
 

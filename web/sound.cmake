@@ -5,12 +5,13 @@
 # configurations of web/CMakeLists.txt.
 
 if(EMSCRIPTEN)
-  add_executable(kolmar_waves sound_waves.cpp
-    ${CMAKE_SOURCE_DIR}/tools/assetgen/sounds.cpp ${CMAKE_SOURCE_DIR}/tools/assetgen/synth.cpp)
+  add_executable(kolmar_waves sound_waves.cpp)
+  target_link_libraries(kolmar_waves PRIVATE kolmar_assets_waves)
   set_target_properties(kolmar_waves PROPERTIES OUTPUT_NAME waves SUFFIX ".js"
     RUNTIME_OUTPUT_DIRECTORY ${KOLMAR_PAGE_DIR})
   # Small rather than fast: the waves are made in the background.
   target_compile_options(kolmar_waves PRIVATE -Os)
+  target_compile_options(kolmar_assets_waves PRIVATE -Os)
   target_link_options(kolmar_waves PRIVATE -Os
     -sSINGLE_FILE=1 -sMODULARIZE=1 -sEXPORT_NAME=KolmarWaves -sENVIRONMENT=worker -sALLOW_MEMORY_GROWTH=1
     "-sEXPORTED_FUNCTIONS=['_kolmar_wave','_kolmar_wave_names','_malloc','_free']"
@@ -32,7 +33,7 @@ add_custom_target(kolmar_page_waves ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_sound_dir}
   COMMAND ${CMAKE_COMMAND} -DCORE=${CMAKE_BINARY_DIR}/web-wasm/out/waves.js
           -DWORKER=${CMAKE_CURRENT_SOURCE_DIR}/page/sound_worker.js -DOUT=${_sound_dir}/waves.js
-          -DNAME=kolmarWaveWorker -P ${CMAKE_CURRENT_SOURCE_DIR}/wrap_worker.cmake
+          -DNAME=kolmarWaveWorker -P ${CMAKE_SOURCE_DIR}/tools/wrap_worker.cmake
   COMMENT "Putting the waves' worker together"
   VERBATIM)
 add_dependencies(kolmar_page_waves kolmar_page_wasm)

@@ -1,8 +1,8 @@
 // The page's wave effects, made in its sound worker by the asset generator's
 // own recipes: the same bytes as the desktop's dat/*.wav, for some 60 KB of
 // code instead of 4 MB of files.
-#include "tools/assetgen/asset_list.h"
-#include "tools/assetgen/sounds.h"
+#include "assets/asset_list.h"
+#include "assets/sounds.h"
 
 #include <emscripten/emscripten.h>
 

@@ -1,7 +1,9 @@
 #include "duel/battle/action.h"
 
+#include "duel/battle/battle_check.h"
 #include "duel/battle/battle_number.h"
 #include "duel/battle/duel.h"
+#include "duel/battle/go_back.h"
 #include "duel/battle/icons.h"
 #include "duel/battle/messages.h"
 #include "duel/battle/skill_table.h"
@@ -80,6 +82,8 @@ void chooseTarget(Duel& d, int k) {
 }
 
 void showSkillButtons(Duel& d) {
+    // Not over the buttons it stands on; shown again with the number.
+    d.view.setVisible(Control::back_b, false);
     hideField(d);
     d.view.setText(Control::battle_num_l, "");
     for (const SkillButton& b : skillButtons()) d.view.setVisible(b.button, false);
@@ -146,6 +150,7 @@ void passTurn(Duel& d) {
 }
 
 void showBattleNumber(Duel& d) {
+    d.view.setVisible(Control::back_b, false);  // not while this sequence waits
     d.view.setVisible(Control::pass_b, false);
     d.view.setVisible(Control::pass_l, false);
     d.view.setVisible(Control::battle_num_l, true);
@@ -154,7 +159,8 @@ void showBattleNumber(Duel& d) {
 
     d.st.randomDigit = d.random.below(10);
 
-    d.view.setText(Control::battle_num_l, displayedBattleNumber(d.st.turn, senderNumber(d.st)));
+    d.view.setText(Control::battle_num_l,
+                   displayedBattleNumber(d.st.turn, senderNumber(d.st), battleCheck(d.checkBase)));
     d.view.setReadOnly(Control::battle_num_l, true);
     d.view.setFocus(Control::battle_num_l);
     d.view.setVisible(Control::bn_copy_b, true);
@@ -169,6 +175,7 @@ void showBattleNumber(Duel& d) {
     d.pane.addLine("\r※相手に、BATTLENUMBERを教えたら、BATTLE PHASEボタンを押して進めてください");
 
     d.view.setVisible(Control::ba_b, true);
+    offerGoBack(d);
 }
 
 }  // namespace kolmar

@@ -1,6 +1,7 @@
 #include "duel/battle/battle_number.h"
 
 #include "data/text_fold.h"
+#include "duel/battle/battle_check.h"
 #include "duel/battle/duel.h"
 
 #include <cstdint>
@@ -92,9 +93,24 @@ BattleNumberEntry parseBattleNumberEntry(std::string_view text) {
         writtenTurn = turn;
         s = trim(s);
     }
+    std::optional<int> writtenCheck;
+    if (const std::size_t at = s.find("/"); at != std::string_view::npos) {
+        std::string_view tail = s.substr(at);
+        s = trim(s.substr(0, at));
+        if (!skipLiteral(tail, "/") || !skipLiteral(tail, "照合") || !skipLiteral(tail, ":")) return e;
+        tail = trim(tail);
+        if (tail.empty() || tail.size() > 3) return e;
+        int check = 0;
+        for (char c : tail) {
+            if (!isDigit(c)) return e;
+            check = check * 10 + (c - '0');
+        }
+        writtenCheck = check;
+    }
     if (!isInteger(s)) return e;
     e.kind = BattleNumberEntry::Number;
     e.turn = writtenTurn;
+    e.check = writtenCheck;
     e.number = std::string(s);
     return e;
 }
@@ -146,6 +162,44 @@ std::string shortened(const std::string& text) {
     return text.substr(0, cut) + "…";
 }
 
+// The two programs differed before the battle this number starts: the
+// number is not played, and the player is told who goes back.
+void refuseCheck(Duel& d, int theirs) {
+    d.sound.PlayWaveCh0("no.wav");
+    const CheckBase& base = d.checkBase;
+    const std::string checks = "（相手の照合：" + checkDigits(theirs) + "／こちらの照合：" +
+                               checkDigits(battleCheck(base)) + "）";
+    if (!base.played) {
+        d.pane.showLine(kCheckMismatchText);
+        d.pane.addLine("デュエルの始めから食いちがっています。");
+        d.view.notice(std::string(kCheckMismatchText) + checks + "\n" +
+                      "二つのプログラムは、デュエルの始めから食いちがっています（データファイルの版がちがう可能性があります）。"
+                      "戻れるBATTLE NUMBERはありません。");
+        return;
+    }
+    const std::string turn = "ターン" + std::to_string(base.turn);
+    if (base.received) {
+        // This program took the last number: it goes back itself.
+        d.pane.showLine(kCheckMismatchText);
+        d.pane.addLine("「ひとつ前に戻る」を押して、" + turn + "のBATTLE NUMBERを入力し直して下さい");
+        d.view.notice(std::string(kCheckMismatchText) + checks + "\n" + "このBATTLE NUMBERより前から、二つのプログラムのデュエルが食いちがっています。" +
+                      "こちらのプログラムが、" + turn + "のBATTLE NUMBERを正しく受け取れなかったためです。\n" +
+                      "「ひとつ前に戻る」を押して、" + turn + "のBATTLE NUMBERを入力し直して下さい。");
+        return;
+    }
+    const std::string request = goBackRequest(base.turn);
+    // This program took everything right: its partner goes back, not it.
+    d.view.setVisible(Control::back_b, false);
+    d.pane.showLine(kCheckMismatchText);
+    d.pane.addLine("次の一行を相手に送ってください");
+    d.pane.addLine(request);
+    d.view.noticeToPost(std::string(kCheckMismatchText) + checks + "\n" + "このBATTLE NUMBERより前から、二つのプログラムのデュエルが食いちがっています。" +
+                            "相手のプログラムが、" + turn + "のBATTLE NUMBERを正しく受け取れなかったためです。\n" +
+                            "このBATTLE NUMBERは使わずに、次の一行を相手に送ってください。相手が「ひとつ前に戻る」を押して入力し直し、" +
+                            "新しいBATTLE NUMBERを送ってくれます。",
+                        request);
+}
+
 }  // namespace
 
 bool readBattleNumber(Duel& d) {
@@ -164,6 +218,12 @@ bool readBattleNumber(Duel& d) {
     // A pasted text names its turn; one from another turn is a stale number.
     if (e.turn && *e.turn != d.st.turn) {
         refuse(d);
+        return false;
+    }
+    // A check that differs says more than the number's own checks: a number
+    // made from another duel may well name a unit that is dead here.
+    if (e.check && d.checksOn && *e.check != battleCheck(d.checkBase)) {
+        refuseCheck(d, *e.check);
         return false;
     }
     if (!checkReceivedNumber(d, e.number)) {

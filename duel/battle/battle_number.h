@@ -36,7 +36,8 @@ void storeReceived(DuelState& st, const BattleNumber& n);
 
 // What a player typed or pasted into the field, reduced to the number part.
 // Accepted besides the bare digits: spaces around it, full-width digits,
-// the whole displayed text "ターン1／ＢＮ：24100" (also inside 【】).
+// the whole displayed text "ターン1／ＢＮ：24100" (also inside 【】), and
+// either of them followed by its check ("／照合：527").
 struct BattleNumberEntry {
     enum Kind {
         Empty,       // nothing but spaces
@@ -45,6 +46,7 @@ struct BattleNumberEntry {
     } kind = Empty;
     std::string number;        // ASCII, possibly signed ("-24100")
     std::optional<int> turn;   // the turn written in a pasted displayed text
+    std::optional<int> check;  // the check written after the number
 };
 BattleNumberEntry parseBattleNumberEntry(std::string_view text);
 
@@ -59,5 +61,7 @@ bool readBattleNumber(Duel& d);
 
 inline constexpr const char* kRefusedNumberText =
     "入力が間違っている可能性があります。【数字部分】のみを正しく入力して下さい";
+// A number whose check differs from this program's.
+inline constexpr const char* kCheckMismatchText = "照合が合いません。";
 
 }  // namespace kolmar

@@ -2,6 +2,7 @@
 
 #include "duel/battle/battle_number.h"
 #include "duel/battle/duel.h"
+#include "duel/battle/go_back.h"
 #include "duel/battle/icons.h"
 #include "duel/battle/messages.h"
 #include "duel/battle/skill_table.h"
@@ -9,6 +10,9 @@
 #include "duel/battle/skills/registry.h"
 #include "duel/battle/skills/skill_context.h"
 #include "duel/battle/turn_cycle.h"
+
+#include <memory>
+#include <utility>
 
 namespace kolmar {
 namespace {
@@ -35,8 +39,15 @@ void passPhase(Duel& d) {
 
 void ba_bClick(Duel& d) {
     if (d.battleRunning || !isBattlePhaseOpen(d)) return;
+    // A received number is played from here: what going back returns to is
+    // the duel as it stands now, before the number is read.
+    const bool received = d.st.phase == phase::kOpponentTurn;
+    std::unique_ptr<BattleBackup> before;
+    if (received) before = std::make_unique<BattleBackup>(backupOf(d));
     if (!readBattleNumber(d)) return;
+    if (received) d.backup = std::move(before);
     runBattlePhase(d);
+    offerGoBack(d);  // the turn start inside the battle phase could not
 }
 
 void runBattlePhase(Duel& d) {
@@ -45,7 +56,10 @@ void runBattlePhase(Duel& d) {
     // The side that acts is fixed here by the phase, which nothing below
     // changes before the upkeep reads it.
     const bool opponent = d.st.phase == phase::kOpponentTurn;
+    // The next number's check is made from the duel as this battle finds it.
+    d.checkBase = checkBaseOfBattle(d);
 
+    d.view.setVisible(Control::back_b, false);
     d.view.setVisible(Control::bn_l, false);
     d.view.setVisible(Control::bn_l2, false);
     d.view.setVisible(Control::ba_b, false);

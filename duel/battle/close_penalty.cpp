@@ -33,6 +33,9 @@ int loseRandomCard(tmy& my, RandomSource& random) {
 }
 
 const char* const kPenaltyNotice = "デュエル中断によりペナルティとしてカードを１枚ランダムに失います";
+// Said instead when the save after the penalty failed: the loss is not on disk.
+const char* const kPenaltyNotSaved =
+    "デュエル中断のペナルティ（カード１枚）は、セーブできなかったためセーブデータには入っていません。";
 
 std::string lostCardNotice(const Catalogue& cat, const tmy& my, int lost) {
     return "【" + cat.card(lost).name + "】のカードを１枚失いました！" + "\r" + "残り所持：" +
@@ -60,11 +63,14 @@ void FormClose(Duel& d) {
     if (owned >= kPenaltyKinds) {
         d.sound.PlayWaveCh0("no.wav");
         if (const int lost = loseRandomCard(d.my, d.random); lost >= 0) {
-            d.host.saveData();
-            d.view.notice(kPenaltyNotice);
-            d.sound.PlayWaveCh1("over.wav");
-            d.view.notice(lostCardNotice(d.cat, d.my, lost));
-            d.sound.PlayWaveCh0("1.wav");
+            if (d.host.saveData()) {
+                d.view.notice(kPenaltyNotice);
+                d.sound.PlayWaveCh1("over.wav");
+                d.view.notice(lostCardNotice(d.cat, d.my, lost));
+                d.sound.PlayWaveCh0("1.wav");
+            } else {
+                d.view.notice(kPenaltyNotSaved);
+            }
         }
     }
     d.host.quitProgram();
@@ -76,7 +82,7 @@ std::string closeInterruptedDuel(tmy& my, const Catalogue& cat, RandomSource& ra
         if (const int lost = loseRandomCard(my, random); lost >= 0)
             return std::string(kPenaltyNotice) + "\r" + lostCardNotice(cat, my, lost);
     }
-    return "中断されたデュエルのカードがデッキへ戻りました。";
+    return kInterruptedCardsBack;
 }
 
 }  // namespace kolmar

@@ -16,5 +16,7 @@ void FormClose(Duel& d);
 // next start as its window would have been: the drawn cards back into the
 // deck, then the penalty. Returns what to tell the player in one box.
 std::string closeInterruptedDuel(tmy& my, const Catalogue& cat, RandomSource& random, DrawnCards drawn);
+// What that says when no penalty applied.
+inline constexpr const char* kInterruptedCardsBack = "中断されたデュエルのカードがデッキへ戻りました。";
 
 }  // namespace kolmar

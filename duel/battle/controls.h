@@ -20,7 +20,7 @@ namespace kolmar {
     X(m46) X(m47) X(m48) X(m49) X(m50) X(m51) X(m52) X(m53) X(m54) X(m55) X(end_l) X(end_l2) \
     X(end_cg) X(end_b) X(new_l) X(pic1) X(pic2) X(pic3) X(pic4) X(pic5) X(pic6) X(pic7) \
     X(Button2) X(Button3) X(Button4) X(Button5) X(jyoukyou1) X(jyoukyou2) \
-    X(bn_copy_b)
+    X(bn_copy_b) X(back_b)
 
 enum class Control : int {
 #define KOLMAR_CONTROL_ENUM(n) n,

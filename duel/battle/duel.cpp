@@ -1,6 +1,7 @@
 #include "duel/battle/duel.h"
 
 #include "data/wrap.h"
+#include "duel/battle/go_back.h"
 #include "duel/battle/icons.h"
 #include "duel/battle/messages.h"
 #include "duel/battle/unit_pictures.h"
@@ -23,7 +24,9 @@ const char* goodStatusTag(int code) {
 }
 
 Duel::Duel(const DuelServices& s)
-    : Battlefield(*s.my, *s.cat, *s.sound, *s.pane, *s.view), random(*s.random), host(*s.host) {}
+    : KeptWindow(*s.view), Battlefield(*s.my, *s.cat, *s.sound, *s.pane, keptView), random(*s.random), host(*s.host) {}
+
+Duel::~Duel() = default;
 
 namespace {
 template <class Units>

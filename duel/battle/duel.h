@@ -3,10 +3,13 @@
 // the numbers the players typed, so two Duels fed each other's numbers stay
 // mirror images.
 #include "data/random_source.h"
+#include "duel/battle/battle_check.h"
 #include "duel/battle/battlefield.h"
 #include "duel/battle/duel_host.h"
+#include "duel/battle/kept_view.h"
 
 #include <array>
+#include <memory>
 
 namespace kolmar {
 
@@ -20,11 +23,21 @@ struct DuelServices {
     DuelHost* host = nullptr;
 };
 
+struct BattleBackup;
+
+// The duel window as the duel last set it, built ahead of the battlefield,
+// which speaks to the window through it.
+struct KeptWindow {
+    explicit KeptWindow(DuelView& shown) : keptView(shown) {}
+    KeptView keptView;
+};
+
 // One duel: the battlefield, plus the player's own random source, the main
 // window, and the records the duel's setup and end keep beside the units.
-class Duel : public Battlefield {
+class Duel : public KeptWindow, public Battlefield {
 public:
     explicit Duel(const DuelServices& s);
+    ~Duel();
 
     RandomSource& random;  // the player's own; never in a battle phase
     DuelHost& host;
@@ -41,6 +54,14 @@ public:
     // True while a battle phase runs: the choosing handlers and the BATTLE
     // PHASE button do nothing then, so no sequence starts inside another.
     bool battleRunning = false;
+    // What the check of the next battle number is made from: set as the duel
+    // starts and as each battle phase begins.
+    CheckBase checkBase;
+    // False: a received check is not compared (to measure what typing
+    // mistakes cost without it).
+    bool checksOn = true;
+    // The duel just before the last received battle number (go_back.h).
+    std::unique_ptr<BattleBackup> backup;
 
     // --- Duel flow: end of duel, game set -----------------------------------
     // Losses since the last win. Lives for the program run (never saved), so

@@ -11,12 +11,16 @@ namespace kolmar {
 class DuelHost {
 public:
     virtual ~DuelHost() = default;
-    // SaveData; errors are shown by the host and never stop the duel.
-    virtual void saveData() = 0;
+    // SaveData; errors are shown by the host and never stop the duel. True
+    // when my.dat was written.
+    virtual bool saveData() = 0;
     virtual bool bgmOn() const = 0;
     virtual void setBgmOn(bool on) = 0;
     virtual void showShopButton() = 0;
     virtual void showGouseiButton() = 0;
+    // Going one battle back takes back the SHOP that battle's end offered.
+    virtual bool shopOffered() const = 0;
+    virtual void withdrawShopButton() = 0;
     // Hide the duel window, show the main window with its START screen.
     virtual void returnToMain() = 0;
     // The program ends (closing the duel window ends it).
@@ -36,13 +40,16 @@ public:
 // For tests and tools: counts what was asked.
 class RecordingDuelHost final : public DuelHost {
 public:
-    void saveData() override {
+    bool saveData() override {
         ++saves;
         if (onSave) onSave();
+        return savesLand;
     }
     bool bgmOn() const override { return bgm; }
     void setBgmOn(bool on) override { bgm = on; }
     void showShopButton() override { shopShown = true; }
+    bool shopOffered() const override { return shopShown; }
+    void withdrawShopButton() override { shopShown = false; }
     void showGouseiButton() override { gouseiShown = true; }
     void returnToMain() override { ++returnsToMain; }
     void quitProgram() override { quit = true; }
@@ -55,6 +62,7 @@ public:
     void duelNotStarted() override { ++notStarted; }
 
     int saves = 0;
+    bool savesLand = true;  // false: as a host whose saves fail
     std::function<void()> onSave;  // sees each save as it happens
     bool bgm = true;
     bool shopShown = false;

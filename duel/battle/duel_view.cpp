@@ -20,7 +20,7 @@ constexpr Control kHiddenAtStart[] = {
     Control::ba_b,      Control::pass_l,     Control::pass_b,      Control::end_box,
     Control::new_l,     Control::click_l,    Control::Button4,     Control::Button5,
     Control::pic1,      Control::pic2,       Control::pic3,        Control::pic4,
-    Control::pic5,      Control::pic6,       Control::pic7,
+    Control::pic5,      Control::pic6,       Control::pic7,       Control::back_b,
 };
 
 // Captions and texts the window is built with (the skill buttons take theirs
@@ -50,6 +50,7 @@ constexpr std::pair<Control, std::string_view> kTextsAtStart[] = {
     {Control::bn_l4, "↓"},
     {Control::battle_num_l2, "BATTLE NUMBER"},
     {Control::bn_copy_b, "コピー"},
+    {Control::back_b, "ひとつ前に戻る"},
     {Control::ba_b, "ＢＡＴＴＬＥ ＰＨＡＳＥ"},
     {Control::waza_box2, "SELECT"},
     {Control::pass_l, "パスする場合はこのボタンを押してね"},

@@ -12,6 +12,9 @@
 
 namespace kolmar {
 
+// The button of a box that copies the line it asks the player to post.
+inline constexpr const char* kCopyLineCaption = "この一行をコピー";
+
 // Visual-only animations over the battle area; they change no duel data.
 enum class Animation { Summon, Sparkle };
 
@@ -43,6 +46,9 @@ public:
     // Modal questions and notices of the duel window.
     virtual bool askYesNo(const std::string& text) = 0;
     virtual void notice(const std::string& text) = 0;
+    // A notice ending in a line the player is to post in the chat: a window
+    // offers to copy it.
+    virtual void noticeToPost(const std::string& text, const std::string& line) { notice(text + "\n" + line); }
     // Hide the duel window and bring the main window back.
     virtual void closeToMain() = 0;
 };

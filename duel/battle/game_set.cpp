@@ -1,9 +1,12 @@
 #include "duel/battle/game_set.h"
 
+#include "data/text_fold.h"
 #include "data/wrap.h"
+#include "duel/battle/battle_number.h"
 #include "duel/battle/battle_modes.h"
 #include "duel/battle/duel.h"
 #include "duel/battle/ending_box.h"
+#include "duel/battle/go_back.h"
 #include "duel/battle/messages.h"
 #include "duel/battle/roles.h"
 
@@ -48,6 +51,43 @@ int drawCardOfClass(Duel& d, int c) {
 }
 
 }  // namespace
+
+CheckedText splitCheck(const std::string& typed) {
+    CheckedText out{typed, std::nullopt};
+    const std::size_t at = typed.rfind("照合");
+    if (at == std::string::npos) return out;
+    std::size_t cut = at;
+    for (std::string_view sep : {std::string_view("／"), std::string_view("/")}) {
+        if (cut >= sep.size() && std::string_view(typed).substr(cut - sep.size(), sep.size()) == sep) {
+            cut -= sep.size();
+            break;
+        }
+    }
+    std::string_view rest = std::string_view(typed).substr(at + std::string_view("照合").size());
+    for (std::string_view colon : {std::string_view("："), std::string_view(":")}) {
+        if (rest.starts_with(colon)) {
+            rest.remove_prefix(colon.size());
+            break;
+        }
+    }
+    const std::string digits = narrowFullWidth(rest);
+    if (digits.empty() || digits.size() > 3) return out;
+    int check = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return out;
+        check = check * 10 + (c - '0');
+    }
+    return {typed.substr(0, cut), check};
+}
+
+std::string goBackAdvice(const Duel& d) {
+    const std::string turn = "ターン" + std::to_string(d.checkBase.turn);
+    if (d.checkBase.received)
+        return "\r※セットIDが合わない時や、相手のデュエルが終わっていない時は、「ひとつ前に戻る」を押して、" + turn +
+               "のBATTLE NUMBERを入力し直して下さい";
+    return "\r※セットIDが合わない時や、相手のデュエルが終わっていない時は、相手に「ひとつ前に戻る」を押してもらって下さい（" +
+           goBackRequest(d.checkBase.turn) + "）";
+}
 
 bool setIdAccepted(const std::string& typed, int expected) {
     const std::string bare = std::to_string(expected);
@@ -103,10 +143,23 @@ void gameSetInputClick(Duel& d) {
     if (d.st.phase != phase::kGameSet) return;
     const std::optional<std::string> typed = confirmedTypedId(d);
     if (!typed) return;
-    if (!setIdAccepted(*typed, d.expectedId)) {
+    const CheckedText t = splitCheck(*typed);
+    if (!setIdAccepted(t.text, d.expectedId)) {
         refuseTypedId(d, "ＩＤが間違っているか、正しく入力されていない可能性があります。もう一度、ＩＤを確認して下さい");
+        if (d.backup) d.pane.addLine(goBackAdvice(d));
         return;
     }
+    // The units agree, but the last number may still have been taken wrongly
+    // (a skill that moved money, say): its check tells.
+    if (t.check && d.checksOn && *t.check != battleCheck(d.checkBase)) {
+        d.sound.PlayWaveCh0("no.wav");
+        d.pane.showLine(kCheckMismatchText);
+        d.pane.addLine(goBackAdvice(d));
+        return;
+    }
+    // Counted from here: no way back.
+    d.backup.reset();
+    offerGoBack(d);
     d.view.setVisible(Control::INPUT_box, false);
     d.view.setVisible(Control::input_b, false);
     announceIdCleared(d);
@@ -137,6 +190,10 @@ void AwardNewCard(Duel& d) {
     d.st.phase = phase::kSetup;
     d.newCardShown = true;
     if (d.random.below(3) == 0) d.host.showGouseiButton();
+    // What the box shows as won is saved before it is drawn: a crash or a
+    // closed tab at the box keeps it (OK saves again). A close while this
+    // save's error is told is the box's way out already.
+    d.host.saveData();
 }
 
 void end_bClick(Duel& d) { leaveDuel(d); }
@@ -179,7 +236,9 @@ void EnterGameSet(Duel& d) {
     v.setText(Control::hint_l, "ゲームセット検証ＩＤを対戦相手に教えてあげてください");
     d.pane.showLine("ゲームセット検証ＩＤを対戦相手に教えてあげてください");
     d.pane.addLine("\r※検証ＩＤ欄に表示されている数字をチャット文字入力部にコピー＆ペーストして下さい");
-    v.setText(Control::kensyou_l, "セットID：" + std::to_string(ownSetId(d)));
+    // The check of the last battle number follows the set ID, as it follows
+    // every battle number: the set ID alone sees only the units.
+    v.setText(Control::kensyou_l, "セットID：" + std::to_string(ownSetId(d)) + "／照合：" + checkDigits(battleCheck(d.checkBase)));
     v.setVisible(Control::kensyou_l, true);
     // The expected set ID takes the place of the expected verification ID.
     d.expectedId = expectedSetId(d);
@@ -192,6 +251,8 @@ void EnterGameSet(Duel& d) {
     d.st.phase = phase::kGameSet;
     v.setVisible(Control::aite_l, true);
     v.setVisible(Control::kensyou_l2, true);
+    if (d.backup) d.pane.addLine(goBackAdvice(d));
+    offerGoBack(d);
 }
 
 }  // namespace kolmar

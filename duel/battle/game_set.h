@@ -37,6 +37,16 @@ void announceIdCleared(Duel& d);
 // The game-set branch of input_bClick (phase 99): checks the typed set ID
 // and, when it matches, counts the duel and gives the new card.
 void gameSetInputClick(Duel& d);
+// A typed ID with the check that follows it ("…／照合：527") split off.
+struct CheckedText {
+    std::string text;
+    std::optional<int> check;
+};
+CheckedText splitCheck(const std::string& typed);
+
+// What the game set says of going one battle back: the program that received
+// the last battle number goes back itself, the other asks its partner to.
+std::string goBackAdvice(const Duel& d);
 // Whether the typed text is the expected set ID, bare or behind "セットID：".
 bool setIdAccepted(const std::string& typed, int expected);
 

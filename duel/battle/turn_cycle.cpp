@@ -3,6 +3,7 @@
 #include "duel/battle/battle_modes.h"
 #include "duel/battle/duel.h"
 #include "duel/battle/game_end.h"
+#include "duel/battle/go_back.h"
 #include "duel/battle/messages.h"
 #include "duel/battle/points.h"
 
@@ -228,6 +229,7 @@ void StartOwnTurn(Duel& d) {
     d.st.phase = phase::kChooseActor;
     v.setVisible(Control::pass_b, true);
     v.setVisible(Control::pass_l, true);
+    offerGoBack(d);
 }
 
 void StartOpponentTurn(Duel& d) {
@@ -250,7 +252,7 @@ void StartOpponentTurn(Duel& d) {
     v.setVisible(Control::bn_l, false);
     v.setVisible(Control::bn_l2, false);
     d.pane.addLine("対戦相手から、BATTLENUMBERを教えてもらい、BATTLENUMBER欄にコピー＆ペーストして下さい。");
-    d.pane.addLine("(例：【ターン1／ＢＮ：24100】→24100を入力)");
+    d.pane.addLine("(例：【ターン1／ＢＮ：24100／照合：527】)");
     d.pane.addLine("\r入力が終了したら、BATTLE PHASEボタンを押し、進めてください");
     v.setVisible(Control::waza_box2, false);
     v.setVisible(Control::waza_box, true);
@@ -259,6 +261,7 @@ void StartOpponentTurn(Duel& d) {
     d.st.phase = phase::kOpponentTurn;
     v.setVisible(Control::ba_b, true);
     v.setFocus(Control::battle_num_l);
+    offerGoBack(d);
 }
 
 void EndOfTurnUpkeep(Duel& d) {

@@ -235,6 +235,12 @@ void battleBox(std::vector<Row>& rows) {
     Row pass = control(Control::pass_b, Kind::Button, Control::Form2, {346, 240, 157, 28});
     pass.onTop = true;
     rows.push_back(pass);
+    // One battle back: above the BATTLE box in the duel, and over the INPUT
+    // box at the game set, where nothing else of it stands.
+    Row back = control(Control::back_b, Kind::Button, Control::Form2, {346, 100, 157, 26});
+    back.onTop = true;
+    back.description = "相手から受け取った最後のBATTLE NUMBERを入力する前に戻ります";
+    rows.push_back(back);
 }
 
 void endBox(std::vector<Row>& rows) {
@@ -443,6 +449,9 @@ std::map<std::string, Place, std::less<>> uprightPlaces(const Table& desktop) {
     for (const SkillButton& b : skillButtons()) put(b.button, {});
     put(Control::pass_l, {phase.x, kUprightSlotTop + 178, phase.w, 48});
     put(Control::pass_b, {phase.x, kUprightSlotTop + phase.y, phase.w, phase.h});
+    // One battle back where BATTLE's hints leave room (SELECT hidden) and
+    // INPUT's numbers do at the game set.
+    put(Control::back_b, {phase.x, kUprightSlotTop + 72, phase.w, 36});
 
     // NEW CARD over the two sides.
     put(Control::end_box, {60, 60, 236, 186});

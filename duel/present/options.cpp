@@ -57,7 +57,8 @@ bool isWebAddress(std::string_view a) {
     return !host.empty() && host.front() != '@' && host.front() != ':';
 }
 
-std::string chatPageAddress(Duel& d, const std::string& configuredAddress, std::string_view unsetNotice) {
+std::string chatPageAddress(Duel& d, const std::string& configuredAddress, std::string_view unsetNotice,
+                            std::string_view wrongNotice) {
     d.sound.PlayWaveCh0("3.wav");
     // The chat room is the players' own: no address comes with the game.
     if (configuredAddress.empty()) {
@@ -67,8 +68,9 @@ std::string chatPageAddress(Duel& d, const std::string& configuredAddress, std::
         return std::string();
     }
     if (!isWebAddress(configuredAddress)) {
-        d.view.notice("チャットページのアドレスが正しくありません。\r"
-                      "dat/kolmar.ini の [chat] url に http:// か https:// で始まるアドレスを書いて下さい。");
+        d.view.notice(!wrongNotice.empty() ? std::string(wrongNotice)
+                                           : "チャットページのアドレスが正しくありません。\r"
+                                             "dat/kolmar.ini の [chat] url に http:// か https:// で始まるアドレスを書いて下さい。");
         return std::string();
     }
     return configuredAddress;

@@ -15,8 +15,10 @@ void toggleSpectatorArea(Duel& d);
 // Button3 "ＫＯＬＭＡＲチャットを開く": plays the click and returns the
 // address to hand to the desktop's URL handler, or "" with a notice: where
 // to set the address when none is set (unsetNotice, or the desktop's words
-// when that is ""), or that the one set is no plain http or https address.
-std::string chatPageAddress(Duel& d, const std::string& configuredAddress, std::string_view unsetNotice = {});
+// when that is ""), or that the one set is no plain http or https address
+// (wrongNotice, or the desktop's words).
+std::string chatPageAddress(Duel& d, const std::string& configuredAddress, std::string_view unsetNotice = {},
+                            std::string_view wrongNotice = {});
 void playSparkle(Duel& d);       // hidden Button4: the sparkle animation
 void resetExpectedId(Duel& d);   // hidden Button5: expected verification ID := 0
 

@@ -3,6 +3,7 @@
 #include "duel/battle/action.h"
 #include "duel/battle/battle_phase.h"
 #include "duel/battle/game_set.h"
+#include "duel/battle/go_back.h"
 #include "duel/setup/verification.h"
 #include "duel/battle/duel.h"
 #include "duel/battle/skill_table.h"
@@ -64,12 +65,13 @@ bool buttonPressed(Duel& d, Control c, const ChatPage& chat, std::string* addres
     case Control::Button1: enterOpponentNumbers(d); return true;
     case Control::input_b: input_bClick(d); return true;
     case Control::ba_b: ba_bClick(d); return true;
+    case Control::back_b: goBackClick(d); return true;
     case Control::pass_b: passTurn(d); return true;
     case Control::end_b: end_bClick(d); return true;
     case Control::music_l: music_lClick(d); return true;
     case Control::Button2: toggleSpectatorArea(d); return true;
     case Control::Button3: {
-        const std::string a = chatPageAddress(d, chat.address, chat.unsetNotice);
+        const std::string a = chatPageAddress(d, chat.address, chat.unsetNotice, chat.wrongNotice);
         if (address) *address = a;
         return true;
     }

@@ -22,6 +22,7 @@ class MessagePane;
 struct ChatPage {
     std::string address;
     std::string unsetNotice;
+    std::string wrongNotice;  // "": the desktop's words for an address it cannot open
 };
 
 // What a press did: the click that moves the story on (a click wait ends),

@@ -3,6 +3,7 @@
 #include "data/wrap.h"
 #include "duel/battle/battle_modes.h"
 #include "duel/battle/duel.h"
+#include "duel/battle/go_back.h"
 #include "duel/battle/icons.h"
 #include "duel/battle/messages.h"
 #include "duel/battle/points.h"
@@ -316,6 +317,7 @@ void finalClampAndFirstMove(Duel& d) {
         if (!d.isAlive(k)) u.hp = 0;
     }
     d.st.phase = phase::kSetup;
+    d.checkBase = checkBaseAtStart(d);
     const int own = d.sideCount(Side::Own, icon::kFirstMove);
     const int opponent = d.sideCount(Side::Opponent, icon::kFirstMove);
     if (own > opponent) {
@@ -343,6 +345,7 @@ void StartDuel(Duel& d) {
     if (closed(d)) return;
     d.settled = false;
     d.newCardShown = false;
+    d.backup.reset();
     for (Control c : {Control::icon_l1, Control::icon_l2, Control::icon_l3, Control::icon_l4})
         d.view.setVisible(c, true);
     chooseMusic(d);

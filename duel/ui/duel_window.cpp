@@ -81,6 +81,7 @@ DuelWindow::DuelWindow(const DuelWindowServices& s, QWidget* parent) : QWidget(p
     QtDuelView::Hooks hooks;
     hooks.yesNo = s_.yesNo;
     hooks.notice = s_.notice;
+    hooks.noticeToPost = s_.noticeToPost;
     hooks.home = s_.home;
     hooks.skillButtonsChanged = [this] { layoutSkillButtons(); };
     hooks.animation = [this](Animation a, const QPixmap& picture) { runAnimation(a, picture); };

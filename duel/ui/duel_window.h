@@ -38,6 +38,7 @@ struct DuelWindowServices {
     // Null: message boxes over the duel window, or over home while it is hidden.
     std::function<bool(const std::string&)> yesNo{};
     std::function<void(const std::string&)> notice{};
+    std::function<void(const std::string&, const std::string&)> noticeToPost{};
     QWidget* home = nullptr;  // the main window
     // Null: the desktop's handler for web addresses.
     std::function<void(const QUrl&)> openUrl{};

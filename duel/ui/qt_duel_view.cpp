@@ -8,6 +8,9 @@
 #include "widgets/ui_style.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
@@ -193,6 +196,7 @@ bool QtDuelView::askYesNo(const std::string& text) {
                     QMessageBox::Yes | QMessageBox::No, boxOwner());
     box.button(QMessageBox::Yes)->setText(QStringLiteral("はい(&Y)"));
     box.button(QMessageBox::No)->setText(QStringLiteral("いいえ(&N)"));
+    box.setTextFormat(Qt::PlainText);
     return box.exec() == QMessageBox::Yes;
 }
 
@@ -203,7 +207,28 @@ void QtDuelView::notice(const std::string& text) {
     }
     QWidget* owner = boxOwner();
     QMessageBox box(QMessageBox::Information, owner->windowTitle(), captionText(text), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);  // card names and addresses are the data's, not markup
     box.exec();
+}
+
+void QtDuelView::noticeToPost(const std::string& text, const std::string& line) {
+    if (hooks_.noticeToPost) {
+        hooks_.noticeToPost(text, line);
+        return;
+    }
+    if (hooks_.notice) {
+        hooks_.notice(text + "\n" + line);
+        return;
+    }
+    QWidget* owner = boxOwner();
+    QMessageBox box(QMessageBox::Information, owner->windowTitle(), captionText(text + "\n" + line), QMessageBox::Ok, owner);
+    box.setTextFormat(Qt::PlainText);
+    // The line is to go into the chat as it stands.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QPushButton* copy = box.addButton(QString::fromUtf8(kCopyLineCaption), QMessageBox::AcceptRole);
+    box.setDefaultButton(copy);
+    box.exec();
+    if (box.clickedButton() == copy) QGuiApplication::clipboard()->setText(QString::fromStdString(line));
 }
 
 void QtDuelView::closeToMain() { host_.returnToMain(); }

@@ -23,6 +23,7 @@ public:
     struct Hooks {
         std::function<bool(const std::string&)> yesNo;  // null: a message box over the window
         std::function<void(const std::string&)> notice;
+        std::function<void(const std::string&, const std::string&)> noticeToPost;
         std::function<void()> skillButtonsChanged;      // a skill button was shown or hidden
         // Draws an animation over the window; picture is null for none.
         std::function<void(Animation, const QPixmap& picture)> animation;
@@ -58,6 +59,7 @@ public:
     void playAnimation(Animation a, const std::string& picture) override;
     bool askYesNo(const std::string& text) override;
     void notice(const std::string& text) override;
+    void noticeToPost(const std::string& text, const std::string& line) override;
     void closeToMain() override;
 
     // The picture file a control shows ("" for none), relative to the root.

@@ -1,7 +1,13 @@
 // Saving from the screens: a damaged save is never written over, and a save
 // that fails never traps the player in a screen.
 #include "app/game.h"
+#include "app/qt_dialogs.h"
 #include "tests/support/game_fixture.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
+#include <sys/stat.h>
 
 #include <QGroupBox>
 #include <cstdlib>
@@ -38,14 +44,17 @@ protected:
     bool showing(MainBox b) { return game_->mainWindow().box(b)->isVisible(); }
     // Starts the game at root: one box, which tells `told` and `locked`, and
     // the save is locked.
-    void startLocked(const std::filesystem::path& root, const std::string& told, const std::string& locked) {
+    // Returns the box's text.
+    std::string startLocked(const std::filesystem::path& root, const std::string& told, const std::string& locked) {
         start(root);
-        ASSERT_EQ(dialogs_->shown.size(), 1u);
-        const std::string& shown = dialogs_->shown[0];
+        EXPECT_EQ(dialogs_->shown.size(), 1u);
+        if (dialogs_->shown.empty()) return {};
+        const std::string shown = dialogs_->shown[0];
         EXPECT_NE(shown.find(told), std::string::npos) << shown;
         EXPECT_NE(shown.find(locked), std::string::npos) << shown;
         EXPECT_TRUE(game_->data().saveLocked);
         dialogs_->shown.clear();
+        return shown;
     }
     // Leaves deck building with BACK, which saves.
     void saveFromTheDeckScreen() {
@@ -205,14 +214,86 @@ TEST_F(SaveSafety, AnInstalledGameWithoutAPlaceForTheSaveSavesNothing) {
         installed.write(saves, "mine");
         ScopedEnvironment env{};
         if (c.home) setenv("HOME", installed.home().c_str(), 1);
-        startLocked(installed.root(), c.told, "に書き込みません。保存先を直してから、起動し直してください。");
+        const std::string locked = startLocked(installed.root(), c.told,
+                                               "この起動中はセーブデータと 記録.txt に書き込みません。保存先を直してから");
+        EXPECT_EQ(locked.find("dat/my.dat"), std::string::npos) << locked;
         saveFromTheDeckScreen();
-        EXPECT_TRUE(anyDialogMentions("上書きせずに残してあります"));
+        // A folder problem is no failed read, and no dat/my.dat is involved.
+        EXPECT_TRUE(anyDialogMentions("保存先に問題があるため、セーブしませんでした。"));
+        EXPECT_FALSE(anyDialogMentions("読み込みに失敗"));
+        EXPECT_FALSE(anyDialogMentions("dat/my.dat"));
         EXPECT_EQ(installed.read(saves), "mine");
         EXPECT_FALSE(fs::exists(installed.top() / "usr/share/kolmar/dat/my.dat"));
         EXPECT_FALSE(fs::exists(installed.top() / "usr/share/kolmar/記録.txt"));
         game_.reset();
     }
+}
+
+// A save the player linked elsewhere (a synced folder) stays a link and its
+// target takes the save, with the permissions it had; a read-only one is
+// told and left as it is.
+TEST_F(SaveSafety, ALinkedSaveIsWrittenThroughAndAReadOnlyOneIsToldNotReplaced) {
+    namespace fs = std::filesystem;
+    const fs::path synced = dir.root() / "synced";
+    fs::create_directories(synced);
+    fs::rename(dir.dat("my.dat"), synced / "my.dat");
+    fs::create_symlink("../synced/my.dat", dir.dat("my.dat"));
+    // Line 3 is the previous save's checksum: any save rewrites it.
+    std::string before = dir.read(synced / "my.dat");
+    const std::size_t line3 = firstLines(before, 2).size();
+    before.replace(line3, before.find("\r\n", line3) - line3, "12345");
+    dir.write(synced / "my.dat", before);
+    fs::permissions(synced / "my.dat", fs::perms(0600));
+    start();
+    ASSERT_TRUE(dialogs_->shown.empty());
+    saveFromTheDeckScreen();
+    EXPECT_TRUE(dialogs_->shown.empty());
+    EXPECT_TRUE(fs::is_symlink(dir.dat("my.dat")));
+    EXPECT_NE(dir.read(synced / "my.dat"), before);
+    EXPECT_EQ(fs::status(synced / "my.dat").permissions() & fs::perms::all, fs::perms(0600));
+    EXPECT_FALSE(fs::exists(synced / "my.dat.tmp"));
+
+    fs::permissions(synced / "my.dat", fs::perms(0444));
+    const std::string kept = dir.read(synced / "my.dat");
+    saveFromTheDeckScreen();
+    EXPECT_TRUE(anyDialogMentions("ファイルに書き込めません: dat/my.dat（読み取り専用のファイルです）"));
+    EXPECT_EQ(dir.read(synced / "my.dat"), kept);
+    EXPECT_TRUE(fs::is_symlink(dir.dat("my.dat")));
+    EXPECT_EQ(fs::status(synced / "my.dat").permissions() & fs::perms::all, fs::perms(0444));
+    game_.reset();
+}
+
+// A message that holds markup (here a save folder's path) shows it as text.
+TEST_F(SaveSafety, AMessageBoxShowsMarkupAsPlainText) {
+    namespace fs = std::filesystem;
+    test::RuntimeCopy installed(test::RuntimeCopy::Layout::Installed);
+    const fs::path data = installed.top() / "<img src=cg/char-1.bmp><b>bold";
+    fs::create_directories(data / "kolmar");
+    installed.write(data / "kolmar/my.dat", "x\r\n");
+    ScopedEnvironment env{{"HOME", installed.home().string()}, {"XDG_DATA_HOME", data.string()}};
+    struct Seen {
+        Qt::TextFormat format = Qt::AutoText;
+        QString text;
+    };
+    std::vector<Seen> seen;
+    // Answers every box as it opens and notes how its text is shown.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        seen.push_back({label ? label->textFormat() : box->textFormat(), box->text()});
+        box->accept();
+    });
+    closer.start(10);
+    {
+        Game game(GameOptions{installed.root(), std::make_unique<RecordingSoundService>(),
+                              std::make_unique<QtDialogs>(nullptr), 3});
+    }
+    closer.stop();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].format, Qt::PlainText);
+    EXPECT_TRUE(seen[0].text.contains(QStringLiteral("<img src=cg/char-1.bmp><b>bold/kolmar"))) << seen[0].text.toStdString();
 }
 
 }  // namespace

@@ -2,9 +2,9 @@
 // where the game looks for it, loads in the libraries the game uses, and is
 // clean (no click at either end of a wave, no note left hanging at the end
 // of a looping piece).
-#include "tools/assetgen/asset_list.h"
-#include "tools/assetgen/music.h"
-#include "tools/assetgen/sounds.h"
+#include "assets/asset_list.h"
+#include "assets/music.h"
+#include "assets/sounds.h"
 
 #include "data/cp932.h"
 #include "duel/battle/skills/tables.h"

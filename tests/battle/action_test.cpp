@@ -1,4 +1,5 @@
 #include "duel/battle/action.h"
+#include "duel/battle/battle_number.h"
 
 #include "duel/battle/skill_table.h"
 #include "duel_fixture.h"
@@ -178,7 +179,7 @@ TEST(SkillButton, SetsTheSkillDigitsAndShowsTheNumber) {
     EXPECT_EQ(f.d.st.skillLow, 4);
     EXPECT_EQ(f.d.st.randomDigit, 0);
     EXPECT_EQ(f.sound.calls.front(), std::make_pair(0, std::string("2.wav")));
-    EXPECT_EQ(f.view.text(Control::battle_num_l), "ターン1／ＢＮ：24904");
+    EXPECT_EQ(f.view.text(Control::battle_num_l), "ターン1／ＢＮ：24904／照合：000");
     EXPECT_TRUE(f.view.state(Control::battle_num_l).readOnly);
     EXPECT_EQ(f.view.focused, Control::battle_num_l);
     for (Control shown : {Control::battle_num_l, Control::battle_num_l2, Control::bn_l, Control::bn_l2,
@@ -196,7 +197,7 @@ TEST(SkillButton, SetsTheSkillDigitsAndShowsTheNumber) {
     skillButtonClick(f.d, Control::m4);
     passTurn(f.d);
     EXPECT_EQ(f.d.st.skillNumber(), 94);
-    EXPECT_EQ(f.view.text(Control::battle_num_l), "ターン1／ＢＮ：24904");
+    EXPECT_EQ(f.view.text(Control::battle_num_l), "ターン1／ＢＮ：24904／照合：000");
 }
 
 TEST(PassTurn, MakesANumberThatPassesTheReceiversChecks) {
@@ -215,10 +216,12 @@ TEST(PassTurn, MakesANumberThatPassesTheReceiversChecks) {
         EXPECT_EQ(f.d.st.skillLow, 2);
         EXPECT_EQ(f.d.st.attacker, 2);
         EXPECT_TRUE(f.d.st.target == 4 || f.d.st.target == 5);
-        const std::string text = f.view.text(Control::battle_num_l);
-        ASSERT_EQ(text.substr(0, text.size() - 5), "ターン3／ＢＮ：");
-        EXPECT_EQ(text[text.size() - 3], '7');
-        EXPECT_EQ(text[text.size() - 1], '2');
+        const BattleNumberEntry shown = parseBattleNumberEntry(f.view.text(Control::battle_num_l));
+        ASSERT_EQ(shown.kind, BattleNumberEntry::Number);
+        EXPECT_EQ(shown.turn, 3);
+        ASSERT_EQ(shown.number.size(), 5u);
+        EXPECT_EQ(shown.number[2], '7');
+        EXPECT_EQ(shown.number[4], '2');
         EXPECT_FALSE(f.view.isVisible(Control::pass_b));
         EXPECT_TRUE(f.view.isVisible(Control::ba_b));
     }

@@ -179,10 +179,10 @@ TEST(ReadNumber, TheOtherProgramReadsWhatTheSenderShows) {
     sender.random.queue = {6};
     showBattleNumber(sender.d);
     const std::string shown = sender.view.text(Control::battle_num_l);
-    EXPECT_EQ(shown, "ターン1／ＢＮ：35160");
+    EXPECT_EQ(shown, "ターン1／ＢＮ：35160／照合：000");
 
     receiver.d.st.phase = phase::kOpponentTurn;
-    for (const std::string& typed : {shown, std::string("35160")}) {
+    for (const std::string& typed : {shown, std::string("35160"), std::string("35160／照合：000")}) {
         receiver.view.setText(Control::battle_num_l, typed);
         ASSERT_TRUE(readBattleNumber(receiver.d)) << typed;
         EXPECT_EQ(receiver.d.st.attacker, mirrorIndex(sender.d.st.attacker));

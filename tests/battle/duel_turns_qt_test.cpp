@@ -123,7 +123,7 @@ TEST_F(DuelTurns, OneTurnOnEachSideThroughTheWidgets) {
     b.press(Control::pass_b);
     const QString passed = b.field()->text();
     ASSERT_TRUE(passed.startsWith(QStringLiteral("ターン2／ＢＮ："))) << passed.toStdString();
-    const QString digits = passed.right(5);
+    const QString digits = passed.mid(passed.indexOf(QStringLiteral("ＢＮ：")) + 3, 5);
     EXPECT_EQ(digits[2], QLatin1Char('7'));
     EXPECT_EQ(digits[4], QLatin1Char('2'));
     b.press(Control::ba_b);

@@ -120,5 +120,41 @@ TEST(SkillRegistry, EverySkillAndDigitLeavesTwoProgramsMirroredWithoutADraw) {
     }
 }
 
+// The player's own data a skill changes, in either program, is what its row
+// says it reaches, and each thing it says it reaches some digit does change:
+// the simulator keeps its books by these flags. Cards and deck never change.
+TEST(SkillRegistry, ASkillChangesThePlayersOwnDataItsRowNamesAndNoOther) {
+    Catalogue cat;
+    std::string error;
+    ASSERT_TRUE(replay::loadCatalogue(".", cat, &error)) << error;
+    std::mt19937 rng(20270103);
+    for (const SkillRow& row : skillRegistry()) {
+        unsigned changed = 0;
+        for (int digit = 0; digit <= 9; ++digit) {
+            for (int trial = 0; trial < 12; ++trial) {
+                MirroredPair p(cat, rng);
+                int a = 0, t = 0;
+                if (!p.chooseAction(rng, a, t)) continue;
+                p.acting->ownAction(a, t, row.number, digit);
+                p.receiving->opponentAction(mirrorIndex(a), mirrorIndex(t), row.number, digit);
+                const tmy before[] = {p.acting->my, p.receiving->my};
+                p.acting->runSkill();
+                p.receiving->runSkill();
+                for (int i = 0; i < 2; ++i) {
+                    const tmy& was = before[i];
+                    const tmy& now = (i == 0 ? p.acting : p.receiving)->my;
+                    if (now.money != was.money) changed |= reaches::kMoney;
+                    if (now.icon_count != was.icon_count) changed |= reaches::kIconStock;
+                    if (now.icon_equip1 != was.icon_equip1 || now.icon_equip2 != was.icon_equip2)
+                        changed |= reaches::kEquipment;
+                    ASSERT_EQ(now.card_count, was.card_count) << "skill " << row.number;
+                    ASSERT_EQ(now.deck, was.deck) << "skill " << row.number;
+                }
+            }
+        }
+        EXPECT_EQ(changed, row.reaches) << "skill " << row.number;
+    }
+}
+
 }  // namespace
 }  // namespace kolmar::test

@@ -275,6 +275,45 @@ TEST_F(SaveDataTest, RecordFileHasItsThreeLines) {
     EXPECT_EQ(fromCp932(ls[2]), "カード所持総数：" + std::to_string(CardTotal(g.my)) + "枚");
 }
 
+// A save as another tool may leave it reads as SaveData writes it: every
+// value as read, nothing after line 557; both checksum lines untouched.
+TEST(NormalisedMyDat, IsTheSaveAsSaveDataWritesIt) {
+    tmy m;
+    ResetToInitial(m);
+    m.reserved_text1 = "予約 の 文字";
+    m.money = 123;
+    m.checksum = 4711;  // line 3, not what line 280 will hold
+    const std::string normal = BuildMyDat(m);
+    auto edit = [&](auto change) {
+        std::vector<std::string> ls = test::crlfLines(normal);
+        change(ls);
+        return test::joinCrlf(ls);
+    };
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"as written", normal},
+        {"lines after line 557", normal + "999\r\nmore\r\n"},
+        {"text after a number", edit([](auto& ls) { ls[4] += " yen"; })},
+        {"a plus sign", edit([](auto& ls) { ls[0] = "+" + ls[0]; })},
+        {"line feeds only", [&] {
+             std::string lf = normal;
+             for (std::size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
+             return lf;
+         }()},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(CheckSave(c.bytes, "my.dat").ok) << c.what;
+        EXPECT_EQ(NormalisedMyDat(c.bytes), normal) << c.what;
+    }
+    // A wrong checksum stays wrong: normalising is no repair.
+    const std::string tampered = edit([](auto& ls) { ls[279] = "5"; });
+    EXPECT_EQ(NormalisedMyDat(tampered), tampered);
+    EXPECT_FALSE(ChecksumMatches(CheckSave(tampered, "my.dat").my));
+}
+
 TEST(Reset, GivesTheStarterCollectionAndKeepsReservedValues) {
     tmy m;
     m.reserved_text1 = "keep";

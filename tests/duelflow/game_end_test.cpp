@@ -6,6 +6,7 @@
 #include "duel/battle/card_return.h"
 #include "duel/battle/duel_settlement.h"
 #include "duel/battle/game_set.h"
+#include "duel/battle/battle_check.h"
 #include "duel/battle/turn_cycle.h"
 #include "flow_fixture.h"
 
@@ -404,7 +405,7 @@ TEST(GameSet, EntryShowsTheSetIdAndRemembersTheMode) {
     EXPECT_EQ(f.d.st.mode, 0);
     EXPECT_EQ(f.d.finishedMode, 4);
     EXPECT_EQ(f.d.st.phase, phase::kGameSet);
-    EXPECT_EQ(f.view.text(Control::kensyou_l), "セットID：" + std::to_string(ownSetId(f.d)));
+    EXPECT_EQ(f.view.text(Control::kensyou_l), "セットID：" + std::to_string(ownSetId(f.d)) + "／照合：" + checkDigits(battleCheck(f.d.checkBase)));
     EXPECT_EQ(f.d.expectedId, expectedSetId(f.d));
     EXPECT_EQ(f.view.text(Control::kensyou_l2), "");
     for (Control c : {Control::INPUT_box, Control::input_b, Control::aite_l, Control::kensyou_l2})

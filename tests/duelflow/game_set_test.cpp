@@ -1,6 +1,8 @@
 // The set-ID entry, the new card and the way back to the main window.
 #include "duel/battle/game_set.h"
 
+#include "duel/battle/battle_check.h"
+
 #include "duel/battle/close_penalty.h"
 #include "duel/battle/game_end.h"
 #include "flow_fixture.h"
@@ -77,11 +79,13 @@ TEST(SetIdEntry, RefusalsChangeNothing) {
     EXPECT_EQ(f.my.card_count, before.card_count);
 }
 
-TEST(SetIdEntry, BareOrPastedWithItsLabel) {
-    for (bool label : {false, true}) {
+TEST(SetIdEntry, BareOrPastedWithItsLabelAndCheck) {
+    for (int form = 0; form < 4; ++form) {
         SetFlow f;
         const std::string id = std::to_string(f.d.expectedId);
-        f.type(label ? "セットID：" + id : id);
+        const std::string check = "／照合：" + checkDigits(battleCheck(f.d.checkBase));
+        const std::string forms[] = {id, "セットID：" + id, "セットID：" + id + check, id + check};
+        f.type(forms[form]);
         gameSetInputClick(f.d);
         EXPECT_TRUE(f.said("ＣＬＥＡＲ！！"));
         EXPECT_EQ(f.my.duels, 1);

@@ -52,7 +52,7 @@ TEST(TurnStart, GoodStatusesOfTheStartingSide) {
     EXPECT_EQ(f.lines(), (std::vector<std::string>{
                              "兵36はHP・MPが 1ずつ回復した", "兵36はHPがx2!!", "相手のターンです",
                              "対戦相手から、BATTLENUMBERを教えてもらい、BATTLENUMBER欄にコピー＆ペーストして下さい。",
-                             "(例：【ターン1／ＢＮ：24100】→24100を入力)",
+                             "(例：【ターン1／ＢＮ：24100／照合：527】)",
                              "\r入力が終了したら、BATTLE PHASEボタンを押し、進めてください"}));
 }
 

@@ -2,6 +2,7 @@
 // rooms judged clean with both programs' ends, and doctored logs that part
 // at the line a player would point to.
 #include "data/cp932.h"
+#include "duel/battle/battle_number.h"
 #include "duel/battle/game_set.h"
 #include "duel/battle/roles.h"
 #include "replay/chat_judge.h"
@@ -9,12 +10,10 @@
 #include "sim/room_log.h"
 #include "sim/simulator.h"
 
-#include "tests/lockstep/shipped_catalogue.h"
+#include "tests/lockstep/chat_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,52 +24,6 @@ using sim::DuelSim;
 using sim::roomLog;
 
 using Kind = ChatPost::Kind;
-
-ChatLog read(const std::string& text) {
-    ChatLog log;
-    std::string error;
-    EXPECT_TRUE(readChatLog(text, &log, &error)) << error;
-    return log;
-}
-
-// The text report of a log, for the messages of failed checks.
-std::string report(const std::string& log, const ChatJudgeOptions& options = {}) {
-    std::string out;
-    judgeChatLog(catalogue(), log, options, ChatReport::Text, [&](std::string_view s) { out.append(s); });
-    return out;
-}
-
-// What the players posted in the duels of seeds first..last-1.
-std::vector<DuelSim::Posts> evening(std::uint64_t first, std::uint64_t last) {
-    std::vector<DuelSim::Posts> duels;
-    for (std::uint64_t seed = first; seed < last; ++seed) {
-        DuelSim sim(catalogue(), seed);
-        EXPECT_TRUE(sim.run()) << sim.report();
-        duels.push_back(sim.posts());
-    }
-    return duels;
-}
-
-// A judge that has judged the log, every duel kept.
-std::unique_ptr<ChatJudge> judged(const std::string& log, const ChatJudgeOptions& options = {}) {
-    auto judge = std::make_unique<ChatJudge>(catalogue(), options);
-    std::string error;
-    EXPECT_TRUE(judge->judge(log, &error)) << error;
-    return judge;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const std::string& l : lines) out += l + "\n";
-    return out;
-}
 
 TEST(ChatLogReader, TakesTheCommonLineFormsAndThePastesTheWindowsShow) {
     struct Case {
@@ -229,6 +182,59 @@ TEST(ChatJudge, SimulatedRoomsAreCleanAndEndWhereBothProgramsEnded) {
         EXPECT_FALSE(d.steps.back().views[0].messages.empty());
         EXPECT_FALSE(d.steps.back().views[1].messages.empty());
     }
+}
+
+// Rooms of players who mistyped numbers and went back: a number whose check
+// is not its poster's program's is told at its line with who took which
+// turn's number wrongly, the turn posted again takes its place, and the duel
+// is clean. Without the repost the duel goes no further; a set ID whose
+// check differs parts at its line.
+TEST(ChatJudge, ACheckThatDiffersIsToldAndTheTurnPostedAgainAfterGoingBackTakesItsPlace) {
+    int recovered = 0;
+    for (std::uint64_t seed = 1; seed <= 120 && recovered < 12; ++seed) {
+        sim::SimSettings settings;
+        settings.typos = 0.3;
+        DuelSim sim(catalogue(), seed, settings);
+        ASSERT_TRUE(sim.run()) << sim.report();
+        if (sim.goBacks() == 0) continue;
+        const std::string room = roomLog({sim.posts()}, seed);
+        const auto judge = judged(room);
+        ASSERT_EQ(judge->duels().size(), 1u);
+        const JudgedDuel& d = judge->duels()[0];
+        EXPECT_EQ(d.verdict, "clean") << d.summary << "\n" << report(room);
+        for (int k = 0; k < 2; ++k)
+            EXPECT_EQ(d.ends[static_cast<std::size_t>(k)].setId, ownSetId(sim.program(roleOfParty(k)).duel)) << seed;
+        // The first number a window made after taking one wrongly.
+        const std::vector<std::string> lines = linesOf(room);
+        const auto told = std::find_if(d.notes.kept.begin(), d.notes.kept.end(),
+                                       [](const ChatNote& n) { return n.note.starts_with(kCheckMismatchText); });
+        if (told == d.notes.kept.end()) continue;  // refused before it was posted twice: the post alone
+        ++recovered;
+        EXPECT_NE(told->note.find("の数字を正しく受け取っていません"), std::string::npos) << told->note;
+
+        // Without the request and anything after the number told of, the
+        // duel never gets past it.
+        std::vector<std::string> cut(lines.begin(), lines.begin() + told->line);
+        const auto stopped = judged(joined(cut));
+        ASSERT_EQ(stopped->duels().size(), 1u);
+        EXPECT_NE(stopped->duels()[0].verdict, "clean") << report(joined(cut));
+    }
+    EXPECT_GE(recovered, 5);
+
+    // A set ID whose check another number made.
+    sim::SimSettings settings;
+    DuelSim sim(catalogue(), 3, settings);
+    ASSERT_TRUE(sim.run());
+    std::string room = roomLog({sim.posts()}, 3);
+    const std::size_t at = room.rfind("／照合：");
+    ASSERT_NE(at, std::string::npos);
+    char& digit = room[at + std::string("／照合：").size()];
+    digit = digit == '9' ? '0' : static_cast<char>(digit + 1);
+    const auto judge = judged(room);
+    const JudgedDuel& d = judge->duels()[0];
+    EXPECT_EQ(d.verdict, "contradiction") << report(room);
+    ASSERT_TRUE(d.partsAt);
+    EXPECT_TRUE(d.partsAt->note.starts_with(kCheckMismatchText)) << d.partsAt->note;
 }
 
 TEST(ChatJudge, AnEveningOfDuelsWithoutNamesOrChallengesIsStillRead) {

@@ -19,6 +19,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace kolmar::sim {
 namespace {
@@ -266,6 +267,50 @@ TEST_F(ReplayTool, ChatLogsAreJudgedWithTheirExitStatus) {
     const ToolRun empty = replay("こんばんは\n", "--chat --json");
     EXPECT_EQ(empty.status, 2);
     EXPECT_EQ(empty.json()["verdict"].toString(), QStringLiteral("incomplete"));
+}
+
+// Each app's form through the command line: a clean duel is clean (exit 0),
+// the same duel with its last set ID one off parts on that line (exit 1),
+// and an evening of several duels is clean.
+TEST_F(ReplayTool, EachAppsFormOfTheRoomIsJudgedWithItsExitStatus) {
+    std::vector<DuelSim::Posts> evening;
+    for (std::uint64_t seed = 20; seed < 26; ++seed) {
+        DuelSim sim(cat_, seed);
+        ASSERT_TRUE(sim.run()) << sim.report();
+        evening.push_back(sim.posts());
+    }
+    for (ChatForm app : {ChatForm::Line, ChatForm::DiscordExport, ChatForm::DiscordCopy, ChatForm::Weechat, ChatForm::HexChat,
+                         ChatForm::Irssi, ChatForm::Mirc}) {
+        const QString key = QString::fromUtf8(chatFormKey(app));
+        const std::string one = roomLog({evening[0]}, 20, app);
+        std::string doctored = one;
+        const std::size_t at = doctored.rfind("セットID：");
+        ASSERT_NE(at, std::string::npos) << key.toStdString();
+        const std::size_t digit = doctored.find_last_of("0123456789", doctored.find_first_of("\r\n", at));
+        doctored[digit] = static_cast<char>('0' + (doctored[digit] - '0' + 1) % 10);
+        const int line = static_cast<int>(std::count(doctored.begin(), doctored.begin() + static_cast<long>(at), '\n')) + 1;
+        struct Case {
+            const char* what;
+            std::string log;
+            int status;
+            int duels;
+            int partsAt;  // 0: none
+        };
+        for (const Case& c : {Case{"clean", one, 0, 1, 0}, Case{"doctored", doctored, 1, 1, line},
+                              Case{"evening", roomLog(evening, 21, app), 0, static_cast<int>(evening.size()), 0}}) {
+            const ToolRun r = replay(c.log, "--chat --json");
+            const std::string what = key.toStdString() + " " + c.what;
+            EXPECT_EQ(r.status, c.status) << what << "\n" << r.out.substr(0, 600);
+            const QJsonObject j = r.json();
+            EXPECT_EQ(j["exitStatus"].toInt(), c.status) << what;
+            EXPECT_EQ(j["log"].toObject()["form"].toString(), key) << what;
+            const QJsonArray duels = j["duels"].toArray();
+            ASSERT_EQ(duels.size(), c.duels) << what;
+            if (c.partsAt) {
+                EXPECT_EQ(duels[0].toObject()["partsAt"].toObject()["line"].toInt(), c.partsAt) << what;
+            }
+        }
+    }
 }
 
 }  // namespace

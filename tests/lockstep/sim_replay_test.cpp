@@ -1,6 +1,7 @@
 // The two-program simulator and the replay verifier, in process: duels from
 // seeds reach the game set in lock-step, a planted fault is caught where it
 // happens, and the chat log of either side replays to that side's own end.
+#include "duel/battle/battle_check.h"
 #include "duel/battle/battle_number.h"
 #include "duel/battle/battlefield.h"
 #include "duel/battle/game_set.h"
@@ -44,6 +45,29 @@ TEST(Simulator, DuelsFromSeedsEndInLockStepAndRepeatExactly) {
     DuelSim one(catalogue(), 1), two(catalogue(), 2);
     ASSERT_TRUE(one.run() && two.run());
     EXPECT_NE(one.hash(), two.hash());
+}
+
+// Players who mistype battle numbers paste them with their checks and go
+// back when a window says so: every duel still ends alike, with both saves
+// as their bookkeeping says. Without the checks the same mistakes lose duels.
+TEST(Simulator, MistypedNumbersAreCaughtAtTheNextCheckAndNoDuelIsLost) {
+    int typos = 0, goBacks = 0, lostWithoutChecks = 0;
+    for (std::uint64_t seed = 1; seed <= 400; ++seed) {
+        SimSettings settings;
+        settings.typos = 0.2;
+        DuelSim sim(catalogue(), seed, settings);
+        ASSERT_TRUE(sim.run()) << sim.report();
+        EXPECT_FALSE(sim.lost()) << seed;
+        typos += sim.typosMade();
+        goBacks += sim.goBacks();
+        settings.checks = false;
+        DuelSim without(catalogue(), seed, settings);
+        ASSERT_TRUE(without.run()) << without.report();
+        lostWithoutChecks += without.lost() ? 1 : 0;
+    }
+    EXPECT_GT(typos, 300);
+    EXPECT_GT(goBacks, 200);
+    EXPECT_GT(lostWithoutChecks, 40);
 }
 
 TEST(Simulator, NamesTheSeedTurnAndNumberOfAPlantedDivergence) {
@@ -141,6 +165,56 @@ TEST(Replay, EitherSidesChatLogReplaysToThatSidesEnd) {
                 << (i < replayed.size() ? replayed[i] : "(end)") << "\", said \"" << (i < said.size() ? said[i] : "(end)") << "\"";
         }
     }
+}
+
+// A side that took numbers wrongly and went back: its chat log holds the
+// wrong numbers, the way back and the numbers pasted again, and replays to
+// where that side's window ended.
+TEST(Replay, AChatLogWithWrongNumbersAndTheWayBackReplaysToThatSidesEnd) {
+    int goBacks = 0;
+    for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+        SimSettings s;
+        s.typos = 0.25;
+        DuelSim sim(catalogue(), seed, s);
+        ASSERT_TRUE(sim.run()) << sim.report();
+        goBacks += sim.goBacks();
+        for (int role : {3, 4}) {
+            const std::string chat = sim.chatLog(role);
+            ReplayInput in;
+            std::string error;
+            ASSERT_TRUE(parseReplayInput(chat, &in, &error)) << error << "\n" << chat;
+            Replay replay(catalogue(), 99);
+            ASSERT_TRUE(replay.run(in)) << "line " << replay.refusedLine() << ": " << replay.refusal() << "\n" << chat;
+            const Duel& want = sim.program(role).duel;
+            const Duel& got = replay.program().duel;
+            const std::string where = "seed " + std::to_string(seed) + " role " + std::to_string(role);
+            for (int k = 1; k <= 6; ++k) EXPECT_EQ(got.unit(k), want.unit(k)) << where << " unit " << k;
+            EXPECT_EQ(ownSetId(got), ownSetId(want)) << where;
+            EXPECT_EQ(battleCheck(got.checkBase), battleCheck(want.checkBase)) << where;
+        }
+    }
+    EXPECT_GT(goBacks, 50);
+}
+
+TEST(Replay, ANumberWhoseCheckDiffersFromThisSidesIsRefusedWithWhoTookWhat) {
+    SimSettings s;
+    DuelSim sim(catalogue(), 7, s);
+    ASSERT_TRUE(sim.run()) << sim.report();
+    ReplayInput in;
+    std::string error;
+    ASSERT_TRUE(parseReplayInput(sim.chatLog(3), &in, &error)) << error;
+    // The second number with another check, pasted with its turn.
+    ASSERT_GE(in.battles.size(), 3u);
+    ReplayBattleLine& b = in.battles[1];
+    const int wrong = (b.check.value_or(0) + 1) % 1000;
+    b.text = "ターン2／ＢＮ：" + b.number + "／照合：" + checkDigits(wrong);
+    b.turn = 2;
+    b.check = wrong;
+    Replay replay(catalogue(), 99);
+    EXPECT_FALSE(replay.run(in));
+    EXPECT_EQ(replay.refusedLine(), b.line);
+    EXPECT_TRUE(replay.refusal().starts_with(kCheckMismatchText)) << replay.refusal();
+    EXPECT_NE(replay.refusal().find("ターン1のBATTLE NUMBERを正しく受け取れなかった"), std::string::npos) << replay.refusal();
 }
 
 TEST(ReplayInput, ReadsTheFormsPlayersPaste) {

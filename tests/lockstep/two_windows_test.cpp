@@ -5,6 +5,8 @@
 // the set IDs, and OK. Afterwards both saves on disk tell the same duel.
 #include "app/duel_link.h"
 #include "app/game.h"
+#include "data/drawn_cards.h"
+#include "duel/battle/battle_check.h"
 #include "duel/battle/skill_table.h"
 #include "app/screens/table_screen.h"
 #include "duel/ui/duel_window.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <memory>
 #include <string>
@@ -30,8 +33,9 @@ namespace {
 // One player: a copy of the runtime folder and the game running on it.
 struct Player {
     Player(std::uint64_t seed, std::array<std::int32_t, kDeckSlots> deck, int icon1, int icon2) {
-        game = std::make_unique<Game>(
-            GameOptions{folder.root(), std::make_unique<RecordingSoundService>(), std::make_unique<ScriptedDialogs>(), seed});
+        auto boxes = std::make_unique<ScriptedDialogs>();
+        dialogs = boxes.get();
+        game = std::make_unique<Game>(GameOptions{folder.root(), std::make_unique<RecordingSoundService>(), std::move(boxes), seed});
         link().host().quit = [this] { ++quits; };
         window().pane().setPace(0, 5);
         tmy& my = game->data().my;
@@ -92,6 +96,7 @@ struct Player {
     }
 
     RuntimeCopy folder;
+    ScriptedDialogs* dialogs = nullptr;
     std::unique_ptr<Game> game;
     tmy before;
     int quits = 0;
@@ -177,8 +182,16 @@ TEST(TwoWindows, TwoGamesPlayADuelToTheGameSetAndTheirSavesAgree) {
 
     // The turns: the mover clicks a unit, a target and a shown skill button
     // (or passes), posts the number and presses BATTLE PHASE; the other
-    // copies the number into its field and presses BATTLE PHASE too.
+    // copies the number into its field and presses BATTLE PHASE too. The
+    // third number is taken with one digit wrong: the next number's check
+    // is refused, the player who took it goes one battle back and pastes it
+    // again, and the duel goes on in step.
     int phases = 0;
+    Player* slipped = nullptr;  // took the last number wrongly
+    QString slippedOn;          // that number as it was posted
+    int slippedTurn = 0, goneBack = 0;
+    Player* lastReceiver = nullptr;  // and what it last took
+    QString lastTaken;
     while (a.duel().st.phase != phase::kGameSet && phases < 30) {
         Player& x = a.duel().st.phase == phase::kChooseActor ? a : b;
         Player& y = &x == &a ? b : a;
@@ -214,13 +227,96 @@ TEST(TwoWindows, TwoGamesPlayADuelToTheGameSetAndTheirSavesAgree) {
         const QString posted = x.field(Control::battle_num_l)->text();
         ASSERT_TRUE(posted.startsWith(QStringLiteral("ターン"))) << posted.toStdString();
         x.press(Control::ba_b);
-        y.enter(Control::battle_num_l, phases % 2 ? posted : posted.right(5));
+        const int turn = y.duel().st.turn;
+        const bool slip = phases == 2 && !goneBack && !slipped;
+        QString typed = posted;
+        if (slip) {
+            // The random digit typed one too high: still in range.
+            const int at = static_cast<int>(posted.indexOf(QStringLiteral("ＢＮ："))) + 3 + 3;
+            typed[at] = QChar(u'0' + (typed[at].digitValue() + 1) % 10);
+        }
+        // The number alone now and then, but with its check after a slip.
+        const bool whole = slip || slipped || phases % 2;
+        y.enter(Control::battle_num_l, whole ? typed : posted.mid(posted.indexOf(QStringLiteral("ＢＮ：")) + 3, 5));
         y.press(Control::ba_b);
+        if (slip) {
+            ASSERT_NE(y.duel().st.turn, turn) << "the wrong number was not played: " << typed.toStdString();
+            slipped = &y;
+            slippedOn = posted;
+            slippedTurn = turn;
+            continue;  // the two windows differ from here
+        }
+        if (slipped) {
+            // The check is refused; the box gives the line to post.
+            ASSERT_EQ(y.duel().st.turn, turn) << "a number from a window that had parted was played";
+            ASSERT_FALSE(y.dialogs->shown.empty());
+            EXPECT_TRUE(y.dialogs->shown.back().ends_with(goBackRequest(slippedTurn))) << y.dialogs->shown.back();
+            // The refusing window took everything right: it offers no way back.
+            EXPECT_FALSE(y.shown(Control::back_b));
+            // The player who took it goes back and pastes it again.
+            ASSERT_EQ(slipped, &x);
+            if (const char* dir = std::getenv("KOLMAR_SHOT_DIR")) {
+                y.window().grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/go-back-refused.png"));
+                x.window().grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/go-back-button.png"));
+            }
+            x.press(Control::back_b);
+            ASSERT_EQ(x.duel().st.phase, phase::kOpponentTurn);
+            ASSERT_EQ(x.duel().st.turn, slippedTurn);
+            EXPECT_FALSE(x.shown(Control::back_b));
+            if (const char* dir = std::getenv("KOLMAR_SHOT_DIR"))
+                x.window().grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/go-back-done.png"));
+            x.enter(Control::battle_num_l, slippedOn);
+            x.press(Control::ba_b);
+            slipped = nullptr;
+            ++goneBack;
+            ASSERT_EQ(mirrorDifference(a.duel(), b.duel()), "") << "after going back to turn " << slippedTurn;
+            continue;
+        }
         ++phases;
+        lastReceiver = &y;
+        lastTaken = posted;
         ASSERT_EQ(mirrorDifference(a.duel(), b.duel()), "") << "after battle phase " << phases << ", " << posted.toStdString();
+        const CheckBase& ca = a.duel().checkBase;
+        const CheckBase& cb = b.duel().checkBase;
+        ASSERT_EQ(battleCheck(ca), battleCheck(cb)) << "after battle phase " << phases << ": digests " << ca.digest << " "
+                                                    << cb.digest << ", numbers " << (ca.played ? ca.played->digits() : "-")
+                                                    << " " << (cb.played ? cb.played->digits() : "-");
     }
+    EXPECT_EQ(goneBack, 1);
     ASSERT_EQ(a.duel().st.phase, phase::kGameSet);
     ASSERT_EQ(b.duel().st.phase, phase::kGameSet);
+
+    // The window that received the last number goes back from the game set:
+    // the end of the duel goes back with its save, and on disk the drawn
+    // cards are out of the deck with their record naming the save, as all
+    // through a duel (a crash now closes it at the next start, no card
+    // lost). The same number again ends the duel as before.
+    {
+        Player& r = *lastReceiver;
+        ASSERT_TRUE(r.shown(Control::back_b));
+        const tmy ended = saved(r);
+        r.press(Control::back_b);
+        ASSERT_EQ(r.duel().st.phase, phase::kOpponentTurn);
+        const tmy back = saved(r);
+        EXPECT_EQ(back.wins, r.before.wins);
+        EXPECT_EQ(back.losses, r.before.losses);
+        EXPECT_EQ(std::count(back.deck.begin(), back.deck.end(), -1), 3);
+        const std::string saveBytes = r.folder.read(r.folder.dat("my.dat"));
+        const auto record = parseDrawnCardsRecord(r.folder.read(GamePaths{r.folder.root()}.drawnCardsRecord()));
+        ASSERT_TRUE(record);
+        EXPECT_TRUE(recordNamesSave(*record, saveBytes));
+        EXPECT_EQ(record->drawn, r.duel().drawn);
+        r.enter(Control::battle_num_l, lastTaken);
+        r.press(Control::ba_b);
+        ASSERT_EQ(r.duel().st.phase, phase::kGameSet);
+        const tmy again = saved(r);
+        EXPECT_EQ(again.wins, ended.wins);
+        EXPECT_EQ(again.losses, ended.losses);
+        EXPECT_EQ(sorted(again.deck), sorted(ended.deck));
+        EXPECT_EQ(again.card_count, ended.card_count);
+        EXPECT_EQ(again.money, ended.money);
+        EXPECT_EQ(again.icon_count, ended.icon_count);
+    }
 
     // The set IDs; then OK back to the main windows.
     const QString setA = a.field(Control::kensyou_l)->text(), setB = b.field(Control::kensyou_l)->text();

@@ -128,7 +128,8 @@ TEST_F(SdlSound, OneChannelQueuesOtherChannelsOverlap) {
     EXPECT_EQ(other->channel, 0);
     // the second wave waits for the first; the other channel does not
     EXPECT_GE(second->ticks - first->ticks, 250u);
-    EXPECT_LT(other->ticks - first->ticks, 100u);
+    // Started in one pass over the channels, the other may come first.
+    EXPECT_LT(std::abs(static_cast<long>(other->ticks) - static_cast<long>(first->ticks)), 100);
 }
 
 TEST_F(SdlSound, TheOpenDeviceLeavesInterruptAndTerminateToTheProgram) {

@@ -30,6 +30,13 @@ public:
         return rest_.below(n);
     }
 
+    // Rewinds the seeded sequence (not the queue, which a test fills as it goes).
+    RandomMark mark() const override { return {rest_.mark().state, static_cast<std::uint64_t>(draws)}; }
+    void rewind(const RandomMark& m) override {
+        rest_.rewind(m);
+        draws = static_cast<int>(m.drawn);
+    }
+
     std::deque<int> queue;
     int draws = 0;  // every call, queued or not
 

@@ -357,6 +357,11 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
   const turns = [];
   let phases = 0;
   let refusedOnce = false;
+  // On seed 1 the third number is taken with one digit wrong; the next
+  // number's check is refused, the page that took it goes back and pastes
+  // it again.
+  let slipped = null;
+  let wentBack = false;
   while (da.phase !== 99 && phases < 40) {
     if (reloadAfter && phases === reloadAfter) {
       await reloadMidDuel(a, before.a);
@@ -398,7 +403,7 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
       await x.press(F('Button2'));
     }
     const posted = await x.copy('bn_copy_b');
-    if (!check(/^ターン\d+／ＢＮ：\d{5}$/.test(posted), `seed ${seed}: the battle number is copied`, posted)) break;
+    if (!check(/^ターン\d+／ＢＮ：\d{5}／照合：\d{3}$/.test(posted), `seed ${seed}: the battle number is copied with its check`, posted)) break;
     await x.press(F('ba_b'), null, { wait: () => x.sizes('phase') });
     await y.sizes('waiting');
     if (!refusedOnce) {
@@ -408,20 +413,52 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
       const told = await y.press(F('ba_b'), null, { box: () => y.sizes('box') });
       check(told.length > 0 || (await y.duel()).phase === 4, `seed ${seed}: a wrong battle number is refused`, told.join());
     }
-    const typed = phases % 2 ? posted : posted.slice(-5);
+    const turn = (await y.duel()).turn;
+    const slip = seed === 1 && phases === 2 && !wentBack;
+    let typed = phases % 2 || slipped ? posted : posted.match(/ＢＮ：(\d{5})/)[1];
+    if (slip) typed = posted.replace(/(ＢＮ：\d{3})(\d)/, (m, head, d) => head + String((Number(d) + 1) % 10));
     await y.paste('battle_num_l', typed);
     // The field's text goes with the button or with Enter, as the desktop reads it.
+    let told;
+    const at = { wait: () => y.sizes('phase'), box: slipped ? () => y.sizes('mismatch') : null };
     if (phases % 3 === 2) {
       await y.page.keyboard.press('Enter');
-      await y.settle(null, { wait: () => y.sizes('phase') });
+      told = await y.settle(null, at);
     } else {
-      await y.press(F('ba_b'), null, { wait: () => y.sizes('phase') });
+      told = await y.press(F('ba_b'), null, at);
+    }
+    if (slipped) {
+      // Refused: the box says why, and its first button copied the line to post.
+      const request = `照合ちがい：ターン${slipped.turn} からやり直してください`;
+      check((await y.duel()).turn === turn && told.some((t) => t.startsWith('照合が合いません') && t.endsWith(request)),
+        `seed ${seed}: a number from a page that took the one before wrongly is refused, with the line to post`, told.join(' | '));
+      check(await y.page.evaluate(() => navigator.clipboard.readText()) === request, `seed ${seed}: the box copies the line to post`);
+      const back = slipped.page;
+      check(back === x && await back.shown('back_b'), `seed ${seed}: the page that took it wrongly offers 「ひとつ前に戻る」`);
+      await back.sizes('back');
+      await back.press(F('back_b'));
+      const now = await back.duel();
+      check(now.phase === 4 && now.turn === slipped.turn && !(await back.shown('back_b')),
+        `seed ${seed}: 「ひとつ前に戻る」 goes back to before turn ${slipped.turn}'s number`, `${now.phase} ${now.turn}`);
+      await back.paste('battle_num_l', slipped.posted);
+      await back.press(F('ba_b'));
+      da = await a.duel();
+      db = await b.duel();
+      turns[slipped.at] = { a: da, b: db };
+      slipped = null;
+      wentBack = true;
+      if (!check(mirrored(da, db) === '', `seed ${seed}: both tables mirror each other after going back`, mirrored(da, db))) break;
+      continue;
     }
     numbers.push(posted);
     phases += 1;
     da = await a.duel();
     db = await b.duel();
     turns.push({ a: da, b: db });
+    if (slip) {
+      slipped = { page: y, posted, turn, at: turns.length - 1 };
+      continue;  // the two pages differ from here
+    }
     if (!check(mirrored(da, db) === '', `seed ${seed}: both tables mirror each other after battle phase ${phases}`, mirrored(da, db))) break;
   }
   check(da.phase === 99 && db.phase === 99, `seed ${seed}: the duel reaches the game set (${phases} battle phases)`);
@@ -458,9 +495,10 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
     check(out.turns.length === pageTurns.length && bad < 0,
       `seed ${seed}: kolmar-replay for role ${roleOf[who]} gives the page's units after every battle number`,
       bad >= 0 ? JSON.stringify({ turn: bad, replay: out.turns[bad], page: pageTurns[bad] }) : `${out.turns.length} ${pageTurns.length}`);
-    check(`セットID：${out.setId}` === set[who], `seed ${seed}: kolmar-replay for role ${roleOf[who]} gives the page's set ID`,
+    check(set[who].startsWith(`セットID：${out.setId}／照合：`), `seed ${seed}: kolmar-replay for role ${roleOf[who]} gives the page's set ID`,
       `${out.setId} ${set[who]}`);
   }
+  if (seed === 1) check(wentBack, `seed ${seed}: a page went one battle back`);
   report.push(`seed ${seed}: ${phases} battle phases, set IDs ${set.a} / ${set.b}`);
   return [a, b];
 }
@@ -511,6 +549,62 @@ async function simSide(browser, seed, role, s) {
   if (at < 0) {
     check(true, `${what}: the page posts the simulator's numbers and holds its units after each of ${s.phases.length} battle phases`);
     check(await p.value('kensyou_l') === s.setId, `${what}: the page shows the simulator's set ID`, `${await p.value('kensyou_l')} ${s.setId}`);
+    await p.paste('kensyou_l2', s.opponentSetId);
+    await p.press(F('input_b'));
+    check(await p.shown('end_b'), `${what}: the page takes the simulator's set ID`);
+  }
+  await p.close();
+}
+
+// ---- a kolmar-sim duel with numbers taken wrongly, one side played in a page -------------------
+// The simulator's players mistype numbers now and then and go one battle
+// back when a window says so; the page plays one side step by step against
+// the other side's numbers: its own numbers, every paste into its field (a
+// wrong one, a refused one), and 「ひとつ前に戻る」.
+const simTypoScript = (seed, role) => JSON.parse(execFileSync(args.sim,
+  ['--page', String(seed), '--role', String(role), '--typos', '0.3'], { encoding: 'utf8' }));
+async function simTypoSide(browser, seed, role, s) {
+  const what = `kolmar-sim ${seed} with mistakes, role ${role}`;
+  check(s.steps.some((st) => st.kind === 'back') && s.steps.some((st) => st.result === 'check-refused'),
+    `${what}: the side goes back and refuses a number by its check`);
+  const p = new Player(browser, what, { width: 1024, height: 768 }, false, Buffer.from(s.save, 'latin1'), s.randomSeed);
+  await p.open();
+  await p.fast();
+  await p.press(M('start_box', role === 3 ? 'Button1' : 'Button2'));
+  await p.press(M('duel_box1', 'Button4'));
+  await p.paste('num1', s.opponentWarrior);
+  await p.press(F('Button1'));
+  await p.paste('kensyou_l2', s.opponentId);
+  await p.press(F('input_b'));
+  let at = -1;
+  for (const [i, st] of s.steps.entries()) {
+    if (st.kind === 'own') {
+      for (const c of st.presses) await p.press(F(c));
+      const posted = await p.copy('bn_copy_b');
+      if (posted !== st.text) { at = i; check(false, `${what}: the page posts the simulator's battle number`, `${i}: ${posted} <> ${st.text}`); break; }
+      await p.press(F('ba_b'));
+    } else if (st.kind === 'typed') {
+      const turn = (await p.duel()).turn;
+      await p.paste('battle_num_l', st.text);
+      const told = await p.press(F('ba_b'));
+      const refused = (await p.duel()).turn === turn && (await p.duel()).phase === 4;
+      const byCheck = told.some((t) => t.startsWith('照合が合いません'));
+      if (refused !== (st.result !== 'played') || byCheck !== (st.result === 'check-refused')) {
+        at = i;
+        check(false, `${what}: the page takes or refuses the pasted number as the simulator did`, `${i}: ${st.text} ${st.result}: ${told.join(' | ')}`);
+        break;
+      }
+    } else {
+      if (!(await p.shown('back_b'))) { at = i; check(false, `${what}: 「ひとつ前に戻る」 is offered where the player goes back`, `${i}`); break; }
+      await p.press(F('back_b'));
+    }
+    const d = await p.duel();
+    const bad = st.units.findIndex((u, k) => !sameUnit(d.units[k], u));
+    if (bad >= 0) { at = i; check(false, `${what}: the page holds the simulator's units`, `${i} (${st.kind}): unit ${bad + 1} ${JSON.stringify(d.units[bad])} <> ${JSON.stringify(st.units[bad])}`); break; }
+  }
+  if (at < 0) {
+    check(true, `${what}: the page makes, takes, refuses and goes back as the simulator did, holding its units, over ${s.steps.length} steps`);
+    check(await p.value('kensyou_l') === s.setId, `${what}: the page shows the simulator's set ID with its check`, `${await p.value('kensyou_l')} ${s.setId}`);
     await p.paste('kensyou_l2', s.opponentSetId);
     await p.press(F('input_b'));
     check(await p.shown('end_b'), `${what}: the page takes the simulator's set ID`);
@@ -667,6 +761,7 @@ try {
   for (const p of await duel(browser, seeds + 1, false, 2)) await p.close();
   for (const [seed, role, s] of simDuels(1, [3, 4, 3, 4])) await simSide(browser, seed, role, s);
   await mainScreens(browser);
+  for (const [seed, role] of [[1, 4], [4, 3]]) await simTypoSide(browser, seed, role, simTypoScript(seed, role));
   await animationsAndLoad(browser);
   for (const size of SIZES) {
     const f = sizeFigures.get(size.name);

@@ -56,17 +56,33 @@ function editFirst(buf, re, change) {
   ls[i] = change(ls[i]);
   return joined(ls);
 }
-const plus2to32 = (l) => l.replace(/(-?\d+)$/, (m) => String(BigInt(m) + 4294967296n));
+// An ID's number (not the check after a set ID) plus 2^32.
+const plus2to32 = (l) => l.replace(/([IＩ][DＤ]：)(-?\d+)/, (m, label, n) => label + String(BigInt(n) + 4294967296n));
 // The speakers renamed (seed 4711 writes "[hh:mm] name: text").
 const renamed = (buf, names) => joined(lines(buf).map((l) => l.replace(/^(\[\d\d:\d\d\] )(はなこ|Ryo): /, (m, t, n) => `${t}${names[n]}: `)));
-// The last set ID one off: the log parts on that line.
+// The last set ID one off (in whatever form its line is): the log parts on
+// that line, whose number is kept with the log.
 function spoilSetId(buf) {
   const ls = lines(buf);
   for (let i = ls.length - 1; i >= 0; i -= 1) {
-    const m = ls[i].match(/^(.*セットID：-?\d*)(\d)$/);
+    const m = ls[i].match(/^(.*セットID：-?\d*)(\d)((?:／照合：\d+)?\D*)$/);
     if (m) {
-      ls[i] = m[1] + String((Number(m[2]) + 1) % 10);
-      break;
+      ls[i] = m[1] + String((Number(m[2]) + 1) % 10) + m[3];
+      const out = joined(ls);
+      out.partsLine = i + 1;
+      return out;
+    }
+  }
+  return joined(ls);
+}
+// The check after the last set ID one off.
+function spoilCheck(buf) {
+  const ls = lines(buf);
+  for (let i = ls.length - 1; i >= 0; i -= 1) {
+    const m = ls[i].match(/^(.*セットID：-?\d+／照合：\d*)(\d)(\D*)$/);
+    if (m) {
+      ls[i] = m[1] + String((Number(m[2]) + 1) % 10) + m[3];
+      return joined(ls);
     }
   }
   return joined(ls);
@@ -109,10 +125,24 @@ const cases = [
   { name: 'id-leading-zeros', bytes: editFirst(base, /検証ＩＤ：/, (l) => l.replace('：-', '：-00').replace(/：(\d)/, '：00$1')), verdict: 'contradiction', parts: true },
   { name: 'set-id-plus-2-32', bytes: editFirst(base, /セットID：/, plus2to32), verdict: 'contradiction', parts: true },
   { name: 'refused-number', bytes: editFirst(base, /: \d{5}$/, (l) => l.replace(/\d$/, '6')), verdict: 'contradiction', parts: true },
+  // Players who mistyped numbers and went back: the numbers whose checks
+  // differ are told and the turns posted again take their place.
+  { name: 'went-back', bytes: sim('--room', '1', '--duels', '6', '--typos', '0.3'), verdict: 'clean', duels: 6 },
+  { name: 'set-id-check', bytes: spoilCheck(base), verdict: 'contradiction', parts: true },
   { name: 'binary-1mb', bytes: randomBytes(1 << 20, 7), verdict: 'unreadable', big: true },
   { name: 'room-20mb', bytes: bigRoom(20e6), verdict: 'clean', big: true },
   { name: 'room-5000-duels', bytes: sim('--room', '1', '--duels', '5000'), verdict: 'clean', big: true },
 ];
+// The room as each chat app saves or copies it: one duel clean, the same duel
+// with its last set ID one off parting on that line, an evening clean.
+const apps = ['line', 'discord-export', 'discord-copy', 'weechat', 'hexchat', 'irssi', 'mirc'];
+for (const app of apps) {
+  const one = sim('--room', '4711', '--app', app);
+  const doctored = spoilSetId(one);
+  cases.push({ name: `${app}-clean`, bytes: one, verdict: 'clean', form: app },
+    { name: `${app}-doctored`, bytes: doctored, verdict: 'contradiction', parts: true, line: doctored.partsLine, form: app },
+    { name: `${app}-evening`, bytes: sim('--room', '30', '--duels', '6', '--app', app), verdict: 'clean', form: app, duels: 6 });
+}
 for (const c of cases) {
   c.file = path.join(args.out, `${c.name}.txt`);
   fs.writeFileSync(c.file, c.bytes);
@@ -121,9 +151,12 @@ for (const c of cases) {
   c.status = r.status;
   const want = { clean: 0, contradiction: 1 }[c.verdict] ?? 2;
   const challenger = c.cli.duels && c.cli.duels[0] && c.cli.duels[0].players ? c.cli.duels[0].players[0].name : null;
+  const parts = c.parts && c.cli.duels[0].partsAt ? c.cli.duels[0].partsAt.line : 0;
   check(c.cli.verdict === c.verdict && c.status === want && c.cli.exitStatus === want &&
-    (!c.challenger || challenger === c.challenger) && (!c.parts || (c.cli.duels[0].partsAt && c.cli.duels[0].partsAt.line > 0)),
-  `kolmar-replay: ${c.name} is ${c.verdict}`, `${c.cli.verdict} ${c.status} ${challenger} ${c.cli.headline}`);
+    (!c.challenger || challenger === c.challenger) && (!c.parts || (parts > 0 && (!c.line || parts === c.line))) &&
+    (!c.form || c.cli.log.form === c.form) && (!c.duels || c.cli.duels.length === c.duels),
+  `kolmar-replay: ${c.name} is ${c.verdict}${c.line ? ` at line ${c.line}` : ''}`,
+  `${c.cli.verdict} ${c.status} ${challenger} ${parts} ${c.cli.log && c.cli.log.form} ${c.cli.headline}`);
 }
 // The command line's refusals: each one JSON object with its verdict.
 {
@@ -192,7 +225,8 @@ const shown = (page) => page.evaluate(() => {
   return { verdict: v.dataset.verdict, partsLine: v.dataset.partsLine ? +v.dataset.partsLine : null, text: v.textContent,
     atLastStep: step.value === step.max, windows, ms: window.kolmarPage.last.ms, progress: window.kolmarPage.progress.length,
     file: document.getElementById('file-info').textContent, box: document.getElementById('log').value.length,
-    picker: getComputedStyle(document.getElementById('duel-picker')).display !== 'none' };
+    picker: getComputedStyle(document.getElementById('duel-picker')).display !== 'none',
+    duels: (window.kolmarPage.last.json.duels || []).length };
 });
 const sameUnits = (pageUnits, cliUnits) => JSON.stringify(pageUnits) === JSON.stringify(cliUnits.map((u) => ({
   name: u.name, card: u.card, hp: u.hp, mp: u.mp, badStatus: u.badStatus, goodStatus: u.goodStatus })));
@@ -207,6 +241,14 @@ for (const c of cases) {
   `page: ${c.name} is ${c.verdict}${c.big ? ` (${ms} ms, ${p.progress} progress reports)` : ''}`,
   `${p.verdict} ${p.partsLine}: ${p.text} [${p.file}]`);
   if (c.name === 'room-20mb') check(p.progress > 0, 'page: the 20 MB log shows its progress while judged');
+  if (c.duels) {
+    // The evening's last duel, judged again from where it starts when shown.
+    await page.click(`#duels button[data-index="${c.duels - 1}"]`);
+    await page.waitForFunction((n) => document.getElementById('duel-summary').textContent.startsWith(`デュエル${n}`) &&
+      document.querySelectorAll('#windows .window').length === 2, c.duels);
+    const steps = await page.evaluate(() => Number(document.getElementById('step').max));
+    check(p.duels === c.duels && steps > 1, `page: ${c.name} holds ${c.duels} duels, the last one shown step by step`, `${p.duels} ${steps}`);
+  }
   if (c.name === 'clean-cp932') {
     const duel = c.cli.duels[0];
     check(p.atLastStep && p.windows.length === 2 && !p.picker, 'page: both windows at the last step, no duel picker for one duel');
@@ -238,6 +280,29 @@ for (const c of cases) {
     check((await shown(page)).picker, 'page: a duel far into an evening of 5,000 is shown with its steps');
     await page.screenshot({ path: path.join(args.out, 'desktop-evening.png') });
   }
+}
+// A copy from the Discord window pasted into the box: judged as it is pasted,
+// the same verdict as kolmar-replay's.
+{
+  const copy = sim('--room', '4711', '--app', 'discord-copy').toString('utf8');
+  const copied = path.join(args.out, 'discord-copy-pasted.txt');
+  fs.writeFileSync(copied, copy);
+  const cli = JSON.parse(run(args.replay, ['--chat', '--json', copied]).out.toString('utf8'));
+  await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
+  await page.evaluate(async (text) => {
+    window.kolmarPage.last = null;
+    document.getElementById('log').value = '';
+    await navigator.clipboard.writeText(text);
+  }, copy);
+  await page.focus('#log');
+  await page.keyboard.press('Control+V');
+  await page.waitForFunction(() => window.kolmarPage.last !== null, null, { timeout: 60000 });
+  const p = await shown(page);
+  check(p.verdict === 'clean' && p.verdict === cli.verdict && p.box === copy.length && p.file === '',
+    'page: a copy from the Discord window pasted into the box is judged clean', `${p.verdict} ${p.box}/${copy.length} [${p.file}]`);
+  const summary = await page.evaluate(() => document.getElementById('timing').textContent);
+  check(summary.includes(cli.log.formLabel), `page: it says the log was read as ${cli.log.formLabel}`, summary);
+  await page.screenshot({ path: path.join(args.out, 'desktop-discord-copy-pasted.png'), fullPage: true });
 }
 const longest = await page.evaluate(() => window.longestTask);
 console.log(`timing  longest task on the page's main thread: ${longest ? `${longest.toFixed(0)} ms` : 'none of 50 ms or more'}`);

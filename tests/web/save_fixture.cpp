@@ -5,9 +5,9 @@
 //
 // --duelist: ten kinds of cards in the deck and no icon, for duels of more
 // than a few turns.
+#include "data/json.h"
 #include "data/player_data.h"
 #include "data/rank.h"
-#include "replay/json.h"
 
 #include <cstdio>
 #include <fstream>
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     const std::string bytes = kolmar::BuildMyDat(m);
     std::ofstream(argv[2], std::ios::binary) << bytes;
 
-    kolmar::replay::JsonWriter w;
+    kolmar::JsonWriter w;
     w.beginObject().key("rank").value(kolmar::RankText(m)).key("money").value(m.money);
     w.key("cardRows").beginArray();
     for (int c = 0; c < kolmar::kListedCards; ++c)

@@ -2,11 +2,10 @@
 //   kolmar-assetgen <runtime-dir> [--sounds] [--pictures]
 // Without a part named, writes both. Files whose bytes would not change are
 // left untouched.
-#include "asset_list.h"
-#include "music.h"
-#include "pictures.h"
-#include "sounds.h"
-
+#include "assets/asset_list.h"
+#include "assets/music.h"
+#include "assets/pictures.h"
+#include "assets/sounds.h"
 #include "data/player_data.h"
 #include "data/text_file.h"
 

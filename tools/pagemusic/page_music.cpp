@@ -7,7 +7,7 @@
 // frames at 48 kHz: play [0, loopEnd), then [loopStart, loopEnd) again and
 // again. Past loopEnd the file goes on with the loop's start, so a decoder's
 // padding at the end is never heard.
-#include "tools/assetgen/asset_list.h"
+#include "assets/asset_list.h"
 #include "tools/pagemusic/webm_opus.h"
 
 #include "sound/pcm_music.h"

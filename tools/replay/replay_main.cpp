@@ -9,9 +9,9 @@
 // its line), 1 when the input or the catalogue cannot be read. With --chat:
 // 0 the log proves a clean duel, 1 its numbers contradict each other, 2 the
 // log cannot be read or proves nothing.
+#include "data/json.h"
 #include "data/program_info.h"
 #include "replay/chat_judge.h"
-#include "replay/json.h"
 #include "replay/replay.h"
 #include "replay/replay_input.h"
 #include "replay/program.h"
@@ -74,8 +74,10 @@ void printUsage(std::FILE* to) {
                 "\n"
                 "Options:\n"
                 "  --chat              judge a chat room's log: FILE as the room shows it\n"
-                "                      ([21:03] name: text, name> text, ...), UTF-8 or CP932, at\n"
-                "                      most %zu MiB\n"
+                "                      ([21:03] name: text, name> text, ...) or as a chat app\n"
+                "                      saves or copies it (LINE's talk history, a Discord export\n"
+                "                      or a copy from its window, the logs of weechat, HexChat,\n"
+                "                      irssi, mIRC), UTF-8 or CP932, at most %zu MiB\n"
                 "  --requester NAME    with --chat: the player who requested, where the log lacks\n"
                 "                      the challenge phrase\n"
                 "  --steps N|all       with --chat: the duels whose windows the report shows step\n"

@@ -2,10 +2,11 @@
 // and checks after every step that both still see the same six units.
 //
 //   kolmar-sim [--seeds N] [--first S] [--jobs J] [--no-log] [--reports K] [--root DIR]
+//              [--typos P [--no-check]]
 //   kolmar-sim --seed S          one duel: both transcripts and the chat log
 //   kolmar-sim --chat S [--role 3|4]   the replay input of one side of duel S
 //   kolmar-sim --page S [--role 3|4]   one side of duel S as JSON, to play it in a page
-//   kolmar-sim --room S [--duels N | --turns T] [--cp932]
+//   kolmar-sim --room S [--duels N | --turns T] [--app FORM] [--cp932]
 //                                the chat room's log of duels S, S+1, ...
 #include "duel/battle/battle_modes.h"
 #include "duel/battle/roles.h"
@@ -15,8 +16,8 @@
 #include "duel/setup/battle_mode.h"
 #include "duel/setup/start_tables.h"
 #include "data/cp932.h"
+#include "data/json.h"
 #include "data/program_info.h"
-#include "replay/json.h"
 #include "replay/program.h"
 #include "replay/replay.h"
 #include "sim/room_log.h"
@@ -56,14 +57,18 @@ struct Options {
     std::uint64_t duels = 1;
     std::uint64_t turns = 0;
     bool cp932 = false;
+    double typos = 0;
+    bool checks = true;
+    ChatForm app = ChatForm::Lines;
 };
 
 void printUsage(std::FILE* to) {
     std::fputs("Usage: kolmar-sim [--seeds N] [--first S] [--jobs J] [--no-log] [--reports K] [--root DIR]\n"
+               "                  [--typos P [--no-check]]\n"
                "  or:  kolmar-sim --seed S [--root DIR]\n"
                "  or:  kolmar-sim --chat S [--role 3|4] [--root DIR]\n"
                "  or:  kolmar-sim --page S [--role 3|4] [--root DIR]\n"
-               "  or:  kolmar-sim --room S [--duels N | --turns T] [--cp932] [--root DIR]\n",
+               "  or:  kolmar-sim --room S [--duels N | --turns T] [--app FORM] [--cp932] [--root DIR]\n",
                to);
 }
 
@@ -81,6 +86,12 @@ void printUsage(std::FILE* to) {
                "  --jobs J         in J threads (1..256, default 1)\n"
                "  --no-log         leave the messages out of the signature (faster)\n"
                "  --reports K      print at most K divergences in full (default 3)\n"
+               "  --typos P        the players mistype each battle number they type with chance P\n"
+               "                   (0..1: one digit changed, kept in its range), paste it with its\n"
+               "                   check and go one battle back when a window says so; every duel\n"
+               "                   must still end alike. Prints the mistakes and the go-backs\n"
+               "  --no-check       with --typos: the checks are not compared, nobody goes back;\n"
+               "                   prints how many duels the mistakes lost\n"
                "  --seed S         play duel S alone: both transcripts and the chat log\n"
                "  --chat S         the replay input of one side of duel S (for kolmar-replay)\n"
                "  --page S         one side of duel S as JSON: its save and random seed, what it\n"
@@ -89,6 +100,9 @@ void printUsage(std::FILE* to) {
                "  --room S         the chat room's log of duels S, S+1, ... (for kolmar-replay\n"
                "                   --chat): --duels N of them, or as many as make --turns T\n"
                "                   battle numbers; --cp932 writes it in CP932\n"
+               "  --app FORM       with --room: the log as a chat app saves or copies it: line\n"
+               "                   (LINE), discord-export, discord-copy, weechat, hexchat, irssi,\n"
+               "                   mirc (default: lines, one of the common line forms)\n"
                "  --root DIR       read the catalogue from DIR/dat (default: the game's own)\n"
                "  -h, --help       show this help and exit\n"
                "      --version    show the version and exit\n"
@@ -155,8 +169,20 @@ Options parse(int argc, char** argv) {
         } else if (a == "--turns") {
             o.turns = number(value(), "--turns");
             if (o.turns > 80000) usage("--turns is at most 80000");
+        } else if (a == "--typos") {
+            const char* v = value();
+            char* end = nullptr;
+            errno = 0;
+            o.typos = std::strtod(v, &end);
+            if (errno || !end || *end || !(o.typos >= 0 && o.typos <= 1)) usage("--typos is a chance from 0 to 1");
+        } else if (a == "--no-check") {
+            o.checks = false;
         } else if (a == "--cp932") {
             o.cp932 = true;
+        } else if (a == "--app") {
+            const auto form = chatFormOfKey(value());
+            if (!form) usage("--app is lines, line, discord-export, discord-copy, weechat, hexchat, irssi or mirc");
+            o.app = *form;
         } else if (a == "--role") {
             o.role = static_cast<int>(number(value(), "--role"));
             if (o.role != kRequesterRole && o.role != kAcceptorRole) usage("--role is 3 or 4");
@@ -169,6 +195,7 @@ Options parse(int argc, char** argv) {
             usage(("unknown argument " + a).c_str());
         }
     }
+    if (!o.checks && o.typos <= 0) usage("--no-check goes with --typos");
     return o;
 }
 
@@ -217,7 +244,7 @@ std::string pageScript(const DuelSim& sim, int role) {
     const DuelSim::PlayedSide side = sim.side(role);
     const DuelSim::Posts posts = sim.posts();
     const auto self = static_cast<std::size_t>(partyOfRole(role));
-    using kolmar::replay::JsonWriter;
+    using kolmar::JsonWriter;
     JsonWriter w;
     w.beginObject();
     w.key("role").value(role);
@@ -243,13 +270,39 @@ std::string pageScript(const DuelSim& sim, int role) {
         }
         w.endArray().endObject();
     }
-    w.endArray().endObject();
+    w.endArray();
+    if (!side.steps.empty()) {
+        using Step = DuelSim::PlayedSide::Step;
+        w.key("steps").beginArray();
+        for (const Step& st : side.steps) {
+            w.beginObject().key("kind").value(st.kind == Step::Own ? "own" : st.kind == Step::Typed ? "typed" : "back");
+            if (st.kind == Step::Own) {
+                w.key("presses").beginArray();
+                for (const std::string& p : st.presses) w.value(p);
+                w.endArray();
+            }
+            if (st.kind != Step::Back) w.key("text").value(st.text);
+            if (st.kind == Step::Typed)
+                w.key("result").value(st.result == Step::Played ? "played" : st.result == Step::CheckRefused ? "check-refused" : "refused");
+            w.key("units").beginArray();
+            for (const kolmar::tchar& u : st.units) {
+                w.beginObject();
+                kolmar::replay::writeUnitFields(w, u);
+                w.endObject();
+            }
+            w.endArray().endObject();
+        }
+        w.endArray();
+    }
+    w.endObject();
     return w.str() + "\n";
 }
 
 int single(const Options& o, const Catalogue& cat) {
     SimSettings settings;
     settings.keepTranscript = true;
+    settings.typos = o.typos;
+    settings.checks = o.checks;
     DuelSim sim(cat, o.seed, settings);
     const bool ok = sim.run();
     if (o.page) {
@@ -280,7 +333,9 @@ int room(const Options& o, const Catalogue& cat) {
     std::uint64_t turns = 0;
     for (std::uint64_t seed = o.seed; o.turns ? turns < o.turns : duels.size() < o.duels; ++seed) {
         if (seed - o.seed > 100000) usage("no duels make that many battle numbers");
-        DuelSim sim(cat, seed);
+        SimSettings settings;
+        settings.typos = o.typos;
+        DuelSim sim(cat, seed, settings);
         if (!sim.run()) {
             std::fputs(sim.report().c_str(), stderr);
             return 1;
@@ -290,7 +345,7 @@ int room(const Options& o, const Catalogue& cat) {
         duels.push_back(sim.posts());
         turns += n;
     }
-    const std::string log = roomLog(duels, mixSeed(o.seed, 3));
+    const std::string log = roomLog(duels, mixSeed(o.seed, 3), o.app);
     const std::string bytes = o.cp932 ? toCp932(log) : log;
     std::fwrite(bytes.data(), 1, bytes.size(), stdout);
     std::fprintf(stderr, "kolmar-sim: %zu duel%s, %llu battle numbers\n", duels.size(), duels.size() == 1 ? "" : "s",
@@ -300,6 +355,7 @@ int room(const Options& o, const Catalogue& cat) {
 
 struct Totals {
     std::uint64_t duels = 0, phases = 0, divergences = 0, signature = 0;
+    std::uint64_t typos = 0, goBacks = 0, lost = 0;
     Coverage coverage;
     std::vector<std::pair<std::uint64_t, std::string>> reports;
 };
@@ -308,6 +364,12 @@ void printTable(const Totals& t, double seconds, const Options& o) {
     std::printf("duels            %llu\n", static_cast<unsigned long long>(t.duels));
     std::printf("battle phases    %llu\n", static_cast<unsigned long long>(t.phases));
     std::printf("divergences      %llu\n", static_cast<unsigned long long>(t.divergences));
+    if (o.typos > 0) {
+        std::printf("typing mistakes  %llu (chance %g, checks %s)\n", static_cast<unsigned long long>(t.typos), o.typos,
+                    o.checks ? "compared" : "not compared");
+        if (o.checks) std::printf("went back        %llu\n", static_cast<unsigned long long>(t.goBacks));
+        std::printf("duels lost       %llu\n", static_cast<unsigned long long>(t.lost));
+    }
     std::printf("\nbattle modes\n");
     for (int m = battle_mode::kNone; m <= battle_mode::kCount; ++m) {
         const char* label = m == battle_mode::kNone ? "(none)" : battleModeLabel(m);
@@ -383,9 +445,14 @@ int main(int argc, char** argv) {
             const std::uint64_t seed = o.first + i;
             SimSettings settings;
             settings.keepLog = o.keepLog;
+            settings.typos = o.typos;
+            settings.checks = o.checks;
             DuelSim sim(cat, seed, settings);
             const bool ok = sim.run();
             ++mine.duels;
+            mine.typos += static_cast<std::uint64_t>(sim.typosMade());
+            mine.goBacks += static_cast<std::uint64_t>(sim.goBacks());
+            mine.lost += sim.lost() ? 1 : 0;
             mine.phases += static_cast<std::uint64_t>(sim.battlePhases());
             // A sum of mixed per-duel hashes: the same whatever the order.
             mine.signature += mixSeed(sim.hash(), seed);
@@ -400,6 +467,9 @@ int main(int argc, char** argv) {
         totals.phases += mine.phases;
         totals.divergences += mine.divergences;
         totals.signature += mine.signature;
+        totals.typos += mine.typos;
+        totals.goBacks += mine.goBacks;
+        totals.lost += mine.lost;
         totals.coverage.merge(mine.coverage);
         for (auto& r : mine.reports) totals.reports.push_back(std::move(r));
     };

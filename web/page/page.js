@@ -37,6 +37,8 @@
     window.kolmarPage.busy = true;
     window.kolmarPage.last = null;
     $('judge').disabled = true;
+    // Text from the box is no file: the last file's name goes.
+    if (!what.file) $('file-info').textContent = '';
     worker.postMessage({ type: 'judge', id: request, requester: $('requester').value.trim(), ...what });
   }
 

@@ -4,33 +4,41 @@
 'use strict';
 
 const KEY = 'kolmar5/';  // localStorage: one whole value per file of the player
-const FILES = { 0: 'my.dat', 1: 'duel_cards.dat', 2: 'record', 101: 'duel_cards.dat.damaged' };
+const FILES = { 0: 'my.dat', 1: 'duel_cards.dat', 2: 'record', 3: 'told', 101: 'duel_cards.dat.damaged' };
 
-// --- The player's files: kept in memory, written through to localStorage ---------
+// --- The player's files: one whole value each in localStorage -------------------
+// Read from the storage whenever the core asks, never copied ahead: only
+// what the storage took counts as kept, and the save is read only once this
+// tab holds it.
 const store = (() => {
-  const mirror = new Map();
-  let refused = false;
   const b64 = (bytes) => { let s = ''; for (const b of bytes) s += String.fromCharCode(b); return btoa(s); };
   const unb64 = (s) => Uint8Array.from(atob(s), (c) => c.charCodeAt(0));
-  try {
-    for (const [n, name] of Object.entries(FILES)) {
-      const v = localStorage.getItem(KEY + name);
-      if (v !== null) mirror.set(Number(n), unb64(v));
-    }
-  } catch (e) { refused = true; }
+  const key = (f) => KEY + FILES[f];
   return {
-    read(f) { return mirror.has(f) ? mirror.get(f) : null; },
+    // The bytes; null when not there; { damaged } when the value is no
+    // base64 (not this page's); { unreadable } when the storage cannot be read.
+    read(f) {
+      let v;
+      try { v = localStorage.getItem(key(f)); } catch (e) { return { unreadable: true }; }
+      if (v === null) return null;
+      try { return unb64(v); } catch (e) { return { damaged: true }; }
+    },
+    raw(f) { try { return localStorage.getItem(key(f)); } catch (e) { return null; } },
     // One setItem: the value is there whole or not at all.
     write(f, bytes) {
-      mirror.set(f, new Uint8Array(bytes));
-      try { localStorage.setItem(KEY + FILES[f], b64(bytes)); refused = false; return true; }
-      catch (e) { refused = true; return false; }
+      try { localStorage.setItem(key(f), b64(bytes)); return true; } catch (e) { return false; }
     },
     remove(f) {
-      mirror.delete(f);
-      try { localStorage.removeItem(KEY + FILES[f]); return true; } catch (e) { return false; }
+      try { localStorage.removeItem(key(f)); return true; } catch (e) { return false; }
     },
-    get refused() { return refused; },
+    // A value kept under another name as it is, readable or not.
+    setAside(f, to) {
+      try {
+        const v = localStorage.getItem(key(f));
+        if (v !== null) { localStorage.setItem(key(to), v); localStorage.removeItem(key(f)); }
+        return true;
+      } catch (e) { return false; }
+    },
   };
 })();
 
@@ -71,6 +79,9 @@ function box(caption, text, buttons) {
 }
 const boxes = {
   information: (text) => box(texts.infoCaption, text, [[texts.ok, true]]),
+  // The line the player is to post goes to the clipboard with its button.
+  informationToPost: (text, line) => box(texts.infoCaption, `${text}\n${line}`, [[texts.copyLine, 'copy'], [texts.ok, true]])
+    .then((answer) => { if (answer === 'copy') return copyText(line); return undefined; }),
   yesNo: (text) => box(texts.questionCaption, text, [[texts.yes, true], [texts.no, false]]),
 };
 
@@ -78,12 +89,21 @@ const boxes = {
 let core = null;
 let busy = Promise.resolve();
 let pending = 0;
+// What a field hands the core: the first line that holds anything, and no
+// more of it than any number or ID needs. A whole chat log pasted into a
+// field is then refused there, as what it is.
+let limits = { field: 256, address: 4096, import: 262144 };
+function fieldText(t) {
+  const line = String(t).split(/[\r\n]+/).find((l) => l.trim() !== '') || '';
+  return line.slice(0, limits.field);
+}
 // One call at a time: a call may wait for a message box, and nothing else
 // may enter the core meanwhile.
 // A call that returns the state draws it and resolves with it; one that
 // returns a number resolves with that.
 function call(name, types, args, returns = 'string') {
   pending += 1;
+  args = args.map((a, i) => (types[i] === 'string' ? fieldText(a) : a));
   const run = busy.then(() => core.ccall(name, returns, types, args, { async: true }))
     .then((out) => {
       if (returns !== 'string') return out;
@@ -95,11 +115,19 @@ function call(name, types, args, returns = 'string') {
   busy = run.catch((e) => console.error(e));
   return run;
 }
+// Other work of the core's in the same line (export, import, the record).
+function task(run) {
+  pending += 1;
+  const done = busy.then(run).finally(() => { pending -= 1; });
+  busy = done.catch((e) => console.error(e));
+  return done;
+}
 // A call that never waits, made at once even while another call waits (an
 // option pressed during the duel's wait), with one text: it draws the state
 // it returns. Not through ccall, which while a call waits would take that
 // call's answer for its own.
 function callNow(name, text) {
+  text = fieldText(text);
   const size = core.lengthBytesUTF8(text) + 1;
   const p = core._malloc(size);
   core.stringToUTF8(text, p, size);
@@ -419,29 +447,35 @@ function buildTools() {
     tools.append(b);
     return b;
   };
-  add('export', texts.exportSave, () => { busy = busy.then(() => download('my.dat', bytesOf('kolmar_export'))); });
+  add('export', texts.exportSave, () => task(() => download('my.dat', bytesOf('kolmar_export'))));
   const file = document.createElement('input');
   file.type = 'file';
   file.id = 'import-file';
   file.hidden = true;
-  file.addEventListener('change', async () => {
+  file.addEventListener('change', () => {
     const f = file.files[0];
     file.value = '';
     if (!f) return;
-    const bytes = new Uint8Array(await f.arrayBuffer());
-    busy = busy.then(async () => {
+    // Counted from here, so that nothing else goes in before its box. A
+    // file far larger than any save is not read whole: the core says so.
+    task(async () => {
+      const bytes = new Uint8Array(await f.slice(0, limits.import + 1).arrayBuffer());
       const p = core._malloc(bytes.length + 1);
       core.HEAPU8.set(bytes, p);
-      const ok = await core.ccall('kolmar_import', 'number', ['number', 'number', 'string'],
-        [p, bytes.length, f.name], { async: true });
+      const ok = await core.ccall('kolmar_import', 'number', ['number', 'number', 'string', 'number'],
+        [p, bytes.length, fieldText(f.name), f.size], { async: true });
       core._free(p);
-      if (ok) location.reload();
+      if (ok) {
+        // Not ready again until the page has started with the new save.
+        delete document.documentElement.dataset.ready;
+        location.reload();
+      }
     });
   });
   tools.append(file);
   add('import', texts.importSave, () => file.click());
-  add('record', texts.record, () => { busy = busy.then(showRecord); });
-  add('chat', texts.chat, () => { busy = busy.then(askChat); });
+  add('record', texts.record, () => task(showRecord));
+  add('chat', texts.chat, () => task(askChat));
   const judge = document.createElement('a');
   judge.href = 'index.html';
   judge.id = 'judge';
@@ -450,9 +484,13 @@ function buildTools() {
 }
 
 // The chat room's address, kept beside the save and handed to the core.
+// One longer than any address is no setting of the player's: it is ignored.
 const CHAT = KEY + 'chat';
 function chatAddress() {
-  try { return localStorage.getItem(CHAT) || ''; } catch (e) { return ''; }
+  try {
+    const a = localStorage.getItem(CHAT) || '';
+    return a.length <= limits.address ? a : '';
+  } catch (e) { return ''; }
 }
 // A box of the page's own: its title, a text, what goes under the text, and
 // a row of buttons (button(label, run) adds one). Returns the box's shade.
@@ -491,10 +529,21 @@ function askChat() {
     field.id = 'chat-address';
     field.value = chatAddress();
     field.style.cssText = 'display:block;width:calc(100% - 32px);margin:0 16px 10px;font:inherit';
-    const shade = pageBox(texts.chat, texts.chatAsk, '', field);
+    const refusal = document.createElement('div');
+    refusal.id = 'chat-refused';
+    refusal.setAttribute('role', 'alert');
+    refusal.style.cssText = 'margin:0 16px 10px;color:#c00000';
+    const below = document.createElement('div');
+    below.append(field, refusal);
+    const shade = pageBox(texts.chat, texts.chatAsk, '', below);
     const done = (keep) => {
       if (keep) {
         const v = field.value.trim();
+        // Refused here, with the box still open: too long for any address,
+        // or none the duel's OPTION box could open.
+        const wrong = v.length > limits.address ? texts.chatTooLong
+          : core.ccall('kolmar_check_chat', 'string', ['string'], [v]);
+        if (wrong) { refusal.textContent = wrong; field.focus(); return; }
         try { if (v) localStorage.setItem(CHAT, v); else localStorage.removeItem(CHAT); } catch (e) { /* kept for this visit only */ }
         core.ccall('kolmar_set_chat', null, ['string'], [v]);
       }
@@ -643,6 +692,7 @@ async function main() {
   window.kolmarGameCore = core;  // for tests and tools
   layout = JSON.parse(core.ccall('kolmar_layout', 'string', [], []));
   texts = layout.texts;
+  limits = layout.limits;
   families = layout.fontFamilies.map((f) => `"${f}"`).join(', ') + ', sans-serif';
   document.body.style.fontFamily = families;
   buildWindow();
@@ -659,7 +709,8 @@ async function main() {
     const r = crypto.getRandomValues(new Uint32Array(2));
     const seed = window.kolmarSeed || String((BigInt(r[0]) << 32n) | BigInt(r[1]));
     call('kolmar_start', ['string'], [seed]).then(() => {
-      if (chatAddress()) core.ccall('kolmar_set_chat', null, ['string'], [chatAddress()]);
+      // A stored setting never stops the start.
+      try { if (chatAddress()) core.ccall('kolmar_set_chat', null, ['string'], [chatAddress()]); } catch (e) { console.warn(e); }
       requestAnimationFrame(() => {
         window.kolmarStartPainted = performance.now();
         document.documentElement.dataset.ready = 'true';
@@ -679,6 +730,16 @@ async function main() {
     document.getElementById('notice').append(document.createElement('br'), again);
     document.documentElement.dataset.ready = 'refused';
   });
+  // Closing or reloading the tab closes a duel as the desktop's close button
+  // closes its window; the core does it there and then, and the storage
+  // holds the outcome before the page is gone.
+  window.addEventListener('pagehide', () => {
+    // Straight into the core, not through ccall: the duel may be waiting
+    // for a click (Asyncify), and that wait is left as it is.
+    if (core && document.documentElement.dataset.ready === 'true') core._kolmar_page_hidden();
+  });
+  // Back from the browser's page cache: that duel was closed; start afresh.
+  window.addEventListener('pageshow', (e) => { if (e.persisted) location.reload(); });
   // Installing and the offline copy are for a web server; from file://
   // browsers refuse both (and the manifest's fetch).
   if (location.protocol.startsWith('http')) {
@@ -693,7 +754,7 @@ async function main() {
         keep: performance.getEntriesByType('resource').map((e) => e.name),
       }));
       navigator.serviceWorker.addEventListener('controllerchange', () => keep().catch(() => {}));
-      navigator.serviceWorker.register('service-worker.js').then(keep).catch(() => {});
+      navigator.serviceWorker.register('service-worker.js', { updateViaCache: 'none' }).then(keep).catch(() => {});
     }
   }
 }

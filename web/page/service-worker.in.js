@@ -15,8 +15,12 @@ const KEPT = 'kolmar5-kept';
 const scope = () => new URL(self.registration.scope);
 const keptKey = (file) => new URL(`${file}?${LATER[file]}`, scope()).href;
 
+// Past the browser's HTTP cache: a server that says nothing of caching
+// would otherwise leave the old files of a new version in its copy.
 self.addEventListener('install', (e) => {
-  e.waitUntil(caches.open(VERSION).then((c) => c.addAll(FILES)).then(() => self.skipWaiting()));
+  e.waitUntil(caches.open(VERSION)
+    .then((c) => c.addAll(FILES.map((f) => new Request(f, { cache: 'reload' }))))
+    .then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (e) => {

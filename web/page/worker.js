@@ -49,7 +49,7 @@ async function judge(msg) {
 function duel(msg) {
   const s = msg.start;
   const speaker = cString(s.speaker);
-  const d = answer(module._kolmar_judge_duel(log.ptr, log.size, requester, s.offset, s.line, speaker, msg.index));
+  const d = answer(module._kolmar_judge_duel(log.ptr, log.size, requester, s.offset, s.line, speaker, s.block || 0, msg.index));
   module._free(speaker);
   postMessage({ type: 'duel', id: msg.id, index: msg.index, duel: d });
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The skill families, one file each. Each lists its rows for the registry;
 // a skill is a function under a one-line comment with its number and name.
-#include "duel/battle/skills/registry.h"
+#include "duel/battle/skills/skill_row.h"
 
 #include <span>
 

@@ -431,7 +431,7 @@ constexpr SkillRow kRows[] = {
     {31, selfDestruct},
     {33, darkSword},
     {53, timeSword},
-    {55, release},
+    {55, release, reaches::kEquipment},
     {73, weissKreuz},
     {82, slap},
     {84, weaknessIsStrength},

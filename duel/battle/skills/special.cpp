@@ -307,7 +307,7 @@ void eat(const SkillContext& s) {
 }
 
 constexpr SkillRow kRows[] = {
-    {3, steal},
+    {3, steal, reaches::kMoney},
     {4, suicide},
     {21, doppelganger},
     {22, eris},
@@ -318,7 +318,7 @@ constexpr SkillRow kRows[] = {
     {60, prank},
     {64, concentration},
     {70, mMethod},
-    {74, surge},
+    {74, surge, reaches::kIconStock | reaches::kEquipment},
     {80, rosary},
     {83, eat},
 };

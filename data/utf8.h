@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace kolmar::replay {
+namespace kolmar {
 
 // Length of the valid UTF-8 sequence at s[i], 0 when it is not one
 // (overlong forms and surrogates are not).
@@ -58,4 +58,4 @@ inline std::size_t utf8Characters(std::string_view s) {
     return n;
 }
 
-}  // namespace kolmar::replay
+}  // namespace kolmar

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace kolmar::replay {
+namespace kolmar {
 
 // The text as a JSON string literal. Invalid UTF-8 becomes U+FFFD, so the
 // output is always valid JSON whatever the input held.
@@ -32,4 +32,4 @@ private:
     bool afterKey_ = false;
 };
 
-}  // namespace kolmar::replay
+}  // namespace kolmar

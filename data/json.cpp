@@ -1,10 +1,10 @@
-#include "replay/json.h"
+#include "data/json.h"
 
-#include "replay/utf8.h"
+#include "data/utf8.h"
 
 #include <cstdio>
 
-namespace kolmar::replay {
+namespace kolmar {
 
 std::string jsonString(std::string_view text) {
     std::string out = "\"";
@@ -101,4 +101,4 @@ JsonWriter& JsonWriter::null() {
     return *this;
 }
 
-}  // namespace kolmar::replay
+}  // namespace kolmar
