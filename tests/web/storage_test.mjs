@@ -521,7 +521,9 @@ try {
     // The first visit: its worker installed, its copy kept, the page in its hands.
     await tab.page.evaluate(async () => { await navigator.serviceWorker.ready; });
     await tab.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
-    const old = await tab.page.evaluate(async () => (await caches.keys()).join());
+    // The version's copy (beside it the music kept as heard, which outlives versions).
+    const keys = () => tab.page.evaluate(async () => (await caches.keys()).filter((k) => k !== 'kolmar5-kept').join());
+    const old = await keys();
     // The new version: one file changed, and the list's version with it.
     fs.appendFileSync(path.join(dir, 'play.js'), '\nwindow.kolmarNewVersion = true;\n');
     const sw = path.join(dir, 'service-worker.js');
@@ -532,7 +534,6 @@ try {
     await tab.page.reload();
     await tab.started();
     await tab.page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
-    const keys = () => tab.page.evaluate(async () => (await caches.keys()).join());
     for (let i = 0; i < 150 && await keys() !== 'kolmar5-new-version'; i += 1) await new Promise((r) => setTimeout(r, 200));
     check(await keys() === 'kolmar5-new-version', `${what}: the new version's copy replaces the old`, await keys());
     await tab.page.reload();

@@ -90,8 +90,10 @@ try {
   const missing = site.filter((f) => !music(f) && !onlookers.has(f) && f !== 'service-worker.js' && !fetched.has(f));
   check(missing.length === 0, "the first visit fetches every file of START and of the duel window", missing.join(' '));
   check((await kept()).join() === `sound/${startPiece}.js`, 'the music heard is kept', (await kept()).join());
+  const sent = served.reduce((n, x) => n + x.bytes, 0);
   report.push(`first visit: ${fetched.size} of ${site.length} files, ${(bytes / 1e6).toFixed(2)} of ${(siteBytes / 1e6).toFixed(2)} MB`
-    + ` (music: ${pieces.length} piece of ${site.filter(music).length})`);
+    + ` (music: ${pieces.length} piece of ${site.filter(music).length}); ${served.length} requests, ${(sent / 1e6).toFixed(2)} MB sent`
+    + ' (the page\'s own load, then the worker\'s past the HTTP cache)');
 
   // ---- offline: what was heard plays, what was not is silent -----------------------------------
   await context.setOffline(true);

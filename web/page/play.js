@@ -576,6 +576,7 @@ const MARGIN = 8;
 const GAP = 8;
 let duelTables = [];
 let scale = 1;
+let fitted = '';
 
 function screenSize() {
   // A phone's layout widens to whatever once stood wider than it: its screen's width holds.
@@ -588,6 +589,11 @@ function fit() {
   if (!win) return;
   const [vw, screenHeight] = screenSize();
   const notice = document.getElementById('notice');
+  const tools = document.getElementById('tools');
+  // Worked out again only when something it depends on has changed.
+  const key = [win.id, vw, screenHeight, win.offsetWidth, win.offsetHeight, notice.hidden, notice.textContent, tools.hidden].join();
+  if (key === fitted) return;
+  fitted = key;
   const vh = screenHeight - (notice.hidden ? 0 : notice.offsetHeight + GAP);
   let scrolls = false;
   if (win.id === 'form2') {
@@ -597,7 +603,6 @@ function fit() {
     scrolls = duelTables[wanted].upright;
   }
   const view = document.getElementById('view');
-  const tools = document.getElementById('tools');
   // The duel window is fitted at its short height: the spectators' lines
   // shown grow it downwards without changing its scale or its place.
   const [w, h] = win.id === 'form2' ? KolmarDuel.shortSize() : [win.offsetWidth, win.offsetHeight];
