@@ -26,27 +26,12 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { check, finish, launchBrowser, parseArgs, report, watchErrors } from './harness.mjs';
 
-const args = {};
-for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-for (const need of ['page', 'fixture', 'runtime', 'replay', 'sim', 'out']) {
-  if (!args[need]) {
-    console.error(`usage: node duel_test.mjs --page DIR --fixture EXE --runtime DIR --replay EXE --sim EXE --out DIR (missing --${need})`);
-    process.exit(2);
-  }
-}
-for (const k of ['page', 'out', 'runtime']) args[k] = path.resolve(args[k]);
-fs.mkdirSync(args.out, { recursive: true });
+const args = parseArgs('--page DIR --fixture EXE --runtime DIR --replay EXE --sim EXE --out DIR [--chromium EXE] [--seeds N]',
+  ['page', 'fixture', 'runtime', 'replay', 'sim', 'out'], ['page', 'out', 'runtime']);
 const seeds = Number(args.seeds || 3);
 
-let failures = 0;
-function check(ok, what, detail) {
-  console.log(ok ? `ok      ${what}` : `FAILED  ${what}${detail !== undefined ? `\n        ${detail}` : ''}`);
-  if (!ok) failures += 1;
-  return ok;
-}
-const report = [];
 const url = pathToFileURL(path.join(args.page, 'play.html')).href;
 const fixtureFile = path.join(args.out, 'desktop-my.dat');
 // Ten kinds in the deck and no icon: duels of some length.
@@ -156,8 +141,7 @@ class Player {
     await this.context.grantPermissions(['clipboard-read', 'clipboard-write']);
     if (this.seed) await this.context.addInitScript((seed) => { window.kolmarSeed = seed; }, this.seed);
     this.page = await this.context.newPage();
-    this.page.on('pageerror', (e) => check(false, `${this.name}: no script error`, e.message));
-    this.page.on('console', (m) => { if (m.type() === 'error') check(false, `${this.name}: no error in the console`, m.text()); });
+    watchErrors(this.page, { label: this.name });
     await this.page.goto(url);
     await this.ready();
     // The shipped save has no deck yet: a desktop save with ten cards.
@@ -752,7 +736,7 @@ async function animationsAndLoad(browser) {
 }
 
 // ---- run -------------------------------------------------------------------------------------
-const browser = await chromium.launch({ executablePath: args.chromium || 'chromium', args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
+const browser = await launchBrowser(args, { autoplay: true });
 try {
   for (let s = 1; s <= seeds; s += 1) {
     const players = await duel(browser, s, s === 1);
@@ -776,7 +760,4 @@ try {
 } finally {
   await browser.close();
 }
-for (const r of report) console.log(`report  ${r}`);
-fs.writeFileSync(path.join(args.out, 'report.txt'), report.join('\n') + '\n');
-console.log(failures ? `${failures} FAILED` : 'all passed');
-process.exit(failures ? 1 : 0);
+finish({ reportFile: path.join(args.out, 'report.txt') });

@@ -13,29 +13,11 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { check, finish, launchBrowser, parseArgs, watchErrors } from './harness.mjs';
 
-const args = {};
-for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-for (const need of ['page', 'replay', 'sim', 'out']) {
-  if (!args[need]) {
-    console.error(`usage: node page_test.mjs --page DIR --replay EXE --sim EXE --out DIR (missing --${need})`);
-    process.exit(2);
-  }
-}
-for (const k of ['page', 'out']) args[k] = path.resolve(args[k]);
-fs.mkdirSync(args.out, { recursive: true });
+const args = parseArgs('--page DIR --replay EXE --sim EXE --out DIR [--chromium EXE]',
+  ['page', 'replay', 'sim', 'out'], ['page', 'out']);
 const began = Date.now();
-
-let failures = 0;
-function check(ok, what, detail) {
-  if (ok) {
-    console.log(`ok      ${what}`);
-  } else {
-    failures += 1;
-    console.log(`FAILED  ${what}${detail ? `\n        ${detail}` : ''}`);
-  }
-}
 
 // ---- the logs ----------------------------------------------------------------
 function run(exe, argv) {
@@ -174,13 +156,12 @@ for (const c of cases) {
 }
 
 // ---- the page ----------------------------------------------------------------
-const browser = await chromium.launch({ executablePath: args.chromium || 'chromium', headless: true });
+const browser = await launchBrowser(args);
 const pageErrors = [];
 async function openPage(options) {
   const context = await browser.newContext(options);
   const page = await context.newPage();
-  page.on('pageerror', (e) => pageErrors.push(String(e)));
-  page.on('console', (m) => { if (m.type() === 'error') pageErrors.push(m.text()); });
+  watchErrors(page, { into: pageErrors });
   // The longest task on the main thread, from the start.
   await page.addInitScript(() => {
     window.longestTask = 0;
@@ -345,5 +326,4 @@ check(pageErrors.length === 0, 'page: no script errors', pageErrors.join('\n    
 await browser.close();
 for (const c of cases) if (c.big) fs.rmSync(c.file, { force: true });
 console.log(`timing  the browser test took ${((Date.now() - began) / 1000).toFixed(1)} s`);
-console.log(failures ? `${failures} check(s) failed; screenshots in ${args.out}` : `all checks passed; screenshots in ${args.out}`);
-process.exit(failures ? 1 : 0);
+finish({ note: `screenshots in ${args.out}` });

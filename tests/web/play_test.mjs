@@ -15,25 +15,10 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { check, finish, launchBrowser, parseArgs, report, watchErrors } from './harness.mjs';
 
-const args = {};
-for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-for (const need of ['page', 'fixture', 'runtime', 'out']) {
-  if (!args[need]) {
-    console.error(`usage: node play_test.mjs --page DIR --fixture EXE --runtime DIR --out DIR (missing --${need})`);
-    process.exit(2);
-  }
-}
-for (const k of ['page', 'out', 'runtime']) args[k] = path.resolve(args[k]);
-fs.mkdirSync(args.out, { recursive: true });
-
-let failures = 0;
-function check(ok, what, detail) {
-  console.log(ok ? `ok      ${what}` : `FAILED  ${what}${detail !== undefined ? `\n        ${detail}` : ''}`);
-  if (!ok) failures += 1;
-}
-const report = [];
+const args = parseArgs('--page DIR --fixture EXE --runtime DIR --out DIR [--chromium EXE]',
+  ['page', 'fixture', 'runtime', 'out'], ['page', 'out', 'runtime']);
 const url = pathToFileURL(path.join(args.page, 'play.html')).href;
 
 // ---- the page, as a player drives it ---------------------------------------------
@@ -43,8 +28,7 @@ async function ready(page) {
 }
 async function open(context, where = url) {
   const page = await context.newPage();
-  page.on('pageerror', (e) => check(false, 'no script error', e.message));
-  page.on('console', (m) => { if (m.type() === 'error') check(false, 'no error in the console', m.text()); });
+  watchErrors(page);
   await page.goto(where);
   await ready(page);
   return page;
@@ -147,7 +131,7 @@ async function walk(page, size, how) {
   return seen;
 }
 
-const browser = await chromium.launch({ executablePath: args.chromium || '/usr/bin/chromium' });
+const browser = await launchBrowser(args);
 try {
   const fixtureFile = path.join(args.out, 'desktop-my.dat');
   const expected = JSON.parse(execFileSync(args.fixture, [args.runtime, fixtureFile]));
@@ -376,6 +360,4 @@ try {
   await browser.close();
 }
 
-for (const line of report) console.log(`report  ${line}`);
-console.log(failures ? `${failures} failed` : 'all passed');
-process.exit(failures ? 1 : 0);
+finish();

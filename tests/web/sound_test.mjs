@@ -15,25 +15,10 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { check, finish, launchBrowser, parseArgs, watchErrors } from './harness.mjs';
 
-const args = {};
-for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-for (const need of ['page', 'probe', 'dat', 'out']) {
-  if (!args[need]) {
-    console.error(`usage: node sound_test.mjs --page DIR --probe FILE --dat DIR --out DIR (missing --${need})`);
-    process.exit(2);
-  }
-}
+const args = parseArgs('--page DIR --probe FILE --dat DIR --out DIR [--chromium EXE]', ['page', 'probe', 'dat', 'out']);
 const began = Date.now();
-let failures = 0;
-function check(ok, what, detail) {
-  if (ok) console.log(`ok      ${what}`);
-  else {
-    failures += 1;
-    console.log(`FAILED  ${what}${detail ? `\n        ${detail}` : ''}`);
-  }
-}
 
 // ---- the test's site: the page's sound files, the probe, two bad pieces ------
 const site = path.resolve(args.out, 'site');
@@ -58,18 +43,20 @@ for (const p of pieces) {
   loops[p] = m && { rate: +m[1], frames: +m[2], preSkip: +m[3], loopStart: +m[4], loopEnd: +m[5] };
 }
 
-const browser = await chromium.launch({ executablePath: args.chromium || 'chromium', headless: true });
+const browser = await launchBrowser(args);
 const pageErrors = [];
 const missed = [];  // files the browser could not load (it says so in its console)
 const foreign = [];
 async function open(options = {}) {
   const context = await browser.newContext(options);
   const page = await context.newPage();
-  page.on('pageerror', (e) => pageErrors.push(String(e)));
-  page.on('console', (m) => {
-    if (m.type() !== 'error') return;
-    if (m.text().startsWith('Failed to load resource')) missed.push(path.basename(m.location().url || ''));
-    else pageErrors.push(m.text());
+  watchErrors(page, {
+    into: pageErrors,
+    aside: (m) => {
+      if (!m.text().startsWith('Failed to load resource')) return false;
+      missed.push(path.basename(m.location().url || ''));
+      return true;
+    },
   });
   page.on('request', (r) => { if (!/^(file|blob|data):/.test(r.url())) foreign.push(r.url()); });
   await page.goto(pathToFileURL(path.join(site, 'test.html')).href);
@@ -325,5 +312,4 @@ try {
   await browser.close();
 }
 console.log(`timing  the sound's browser test took ${((Date.now() - began) / 1000).toFixed(1)} s`);
-console.log(failures ? `${failures} check(s) failed` : 'all checks passed');
-process.exit(failures ? 1 : 0);
+finish();

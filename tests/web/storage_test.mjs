@@ -14,26 +14,10 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromium } from 'playwright-core';
+import { check, finish, launchBrowser, parseArgs, report, watchErrors } from './harness.mjs';
 
-const args = {};
-for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-for (const need of ['page', 'fixture', 'runtime', 'sim', 'out']) {
-  if (!args[need]) {
-    console.error(`usage: node storage_test.mjs --page DIR --fixture EXE --runtime DIR --sim EXE --out DIR (missing --${need})`);
-    process.exit(2);
-  }
-}
-for (const k of ['page', 'out', 'runtime']) args[k] = path.resolve(args[k]);
-fs.mkdirSync(args.out, { recursive: true });
-
-let failures = 0;
-function check(ok, what, detail) {
-  console.log(ok ? `ok      ${what}` : `FAILED  ${what}${detail !== undefined ? `\n        ${detail}` : ''}`);
-  if (!ok) failures += 1;
-  return ok;
-}
-const report = [];
+const args = parseArgs('--page DIR --fixture EXE --runtime DIR --sim EXE --out DIR [--chromium EXE]',
+  ['page', 'fixture', 'runtime', 'sim', 'out'], ['page', 'out', 'runtime']);
 const fileUrl = pathToFileURL(path.join(args.page, 'play.html')).href;
 const fixtureFile = path.join(args.out, 'desktop-my.dat');
 execFileSync(args.fixture, [args.runtime, fixtureFile, '--duelist']);
@@ -61,10 +45,8 @@ class Tab {
   constructor(context, name) { this.context = context; this.name = name; }
   async open(where = fileUrl, { wait = true } = {}) {
     this.page = await this.context.newPage();
-    this.page.on('pageerror', (e) => check(false, `${this.name}: no script error`, e.message));
-    this.page.on('console', (m) => {
-      if (m.type() === 'error' && !/QuotaExceeded/.test(m.text())) check(false, `${this.name}: no error in the console`, m.text());
-    });
+    // The storage this test fills up says so in the console.
+    watchErrors(this.page, { label: this.name, aside: (m) => /QuotaExceeded/.test(m.text()) });
     await this.page.goto(where);
     if (wait) this.told = await this.started();
     return this;
@@ -289,7 +271,7 @@ function serve(dir) {
 }
 
 // ---- run -------------------------------------------------------------------------------------------
-const browser = await chromium.launch({ executablePath: args.chromium || '/usr/bin/chromium' });
+const browser = await launchBrowser(args);
 const LOG = '[21:03] 相手: よろしく ターン3／ＢＮ：24100 セットID：1755 戦士No. 1 / 2 / 3 / 4 / 5\n'.repeat(24000);
 try {
   // ---- the tab closed or reloaded at each point of a duel ----------------------------------------
@@ -615,6 +597,4 @@ try {
   await browser.close();
 }
 
-for (const line of report) console.log(`report  ${line}`);
-console.log(failures ? `${failures} FAILED` : 'all passed');
-process.exit(failures ? 1 : 0);
+finish();

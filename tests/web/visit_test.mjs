@@ -10,26 +10,9 @@
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
-import { chromium } from 'playwright-core';
+import { check, finish, launchBrowser, parseArgs, report, watchErrors } from './harness.mjs';
 
-const args = {};
-for (let i = 2; i < process.argv.length; i += 2) args[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
-for (const need of ['page', 'out']) {
-  if (!args[need]) {
-    console.error(`usage: node visit_test.mjs --page DIR --out DIR [--chromium EXE] (missing --${need})`);
-    process.exit(2);
-  }
-}
-for (const k of ['page', 'out']) args[k] = path.resolve(args[k]);
-fs.mkdirSync(args.out, { recursive: true });
-
-let failures = 0;
-function check(ok, what, detail) {
-  console.log(ok ? `ok      ${what}` : `FAILED  ${what}${detail !== undefined ? `\n        ${detail}` : ''}`);
-  if (!ok) failures += 1;
-  return ok;
-}
-const report = [];
+const args = parseArgs('--page DIR --out DIR [--chromium EXE]', ['page', 'out'], ['page', 'out']);
 const music = (f) => /^sound\/.+\.mid\.js$/.test(f);
 const onlookers = new Set(['index.html', 'page.js', 'style.css', 'judge.js']);
 
@@ -51,12 +34,11 @@ const server = http.createServer((req, res) => {
 await new Promise((r) => server.listen(0, '127.0.0.1', r));
 const base = `http://127.0.0.1:${server.address().port}/`;
 
-const browser = await chromium.launch({ executablePath: args.chromium || 'chromium', args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required'] });
+const browser = await launchBrowser(args, { autoplay: true });
 try {
   const context = await browser.newContext();
   const page = await context.newPage();
-  page.on('pageerror', (e) => check(false, 'no script error', e.message));
-  page.on('console', (m) => { if (m.type() === 'error') check(false, 'no error in the console', m.text()); });
+  watchErrors(page);
   const ready = () => page.waitForFunction(() => document.documentElement.dataset.ready === 'true' && window.kolmarPending() === 0, null, { timeout: 30000 });
   // The piece playing once the page may sound (a click is the player's first gesture).
   const playing = async () => {
@@ -135,7 +117,4 @@ try {
   await browser.close();
   server.close();
 }
-for (const r of report) console.log(`report  ${r}`);
-fs.writeFileSync(path.join(args.out, 'report.txt'), report.join('\n') + '\n');
-console.log(failures ? `${failures} FAILED` : 'all passed');
-process.exit(failures ? 1 : 0);
+finish({ reportFile: path.join(args.out, 'report.txt') });
