@@ -111,10 +111,10 @@ public:
         // a check or by the number's own checks), and the way back.
         struct Step {
             enum Kind { Own, Typed, Back } kind = Own;
-            std::vector<std::string> presses;  // Own
-            std::string text;                  // Own: shown; Typed: pasted
+            std::vector<std::string> presses{};  // Own
+            std::string text{};                  // Own: shown; Typed: pasted
             enum Result { Played, CheckRefused, Refused } result = Played;  // Typed
-            std::array<tchar, 6> units{};      // after the step, this side's view
+            std::array<tchar, 6> units{};        // after the step, this side's view
         };
         std::vector<Step> steps;
     };

@@ -20,9 +20,9 @@ class MessagePane;
 // and what to tell a player who has set none ("": the desktop's words,
 // which name its settings file).
 struct ChatPage {
-    std::string address;
-    std::string unsetNotice;
-    std::string wrongNotice;  // "": the desktop's words for an address it cannot open
+    std::string address{};
+    std::string unsetNotice{};
+    std::string wrongNotice{};  // "": the desktop's words for an address it cannot open
 };
 
 // What a press did: the click that moves the story on (a click wait ends),

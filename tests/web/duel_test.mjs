@@ -346,10 +346,29 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
   // it again.
   let slipped = null;
   let wentBack = false;
-  while (da.phase !== 99 && phases < 40) {
+  while ((da.phase !== 99 || slipped) && phases < 40) {
     if (reloadAfter && phases === reloadAfter) {
       await reloadMidDuel(a, before.a);
       return [a, b];
+    }
+    if (slipped && (da.phase === 99 || db.phase === 99)) {
+      // The wrong number was the last one (or made a duel end that should
+      // not have): the game set tells the page that received it to go back.
+      const back = slipped.page;
+      check(await back.shown('back_b'), `seed ${seed}: at the game set the page that received the last number offers 「ひとつ前に戻る」`);
+      await back.press(F('back_b'));
+      const now = await back.duel();
+      check(now.phase === 4 && now.turn === slipped.turn, `seed ${seed}: 「ひとつ前に戻る」 goes back from the game set to before turn ${slipped.turn}'s number`,
+        `${now.phase} ${now.turn}`);
+      await back.paste('battle_num_l', slipped.posted);
+      await back.press(F('ba_b'));
+      da = await a.duel();
+      db = await b.duel();
+      turns[slipped.at] = { a: da, b: db };
+      slipped = null;
+      wentBack = true;
+      if (!check(mirrored(da, db) === '', `seed ${seed}: both tables mirror each other after going back`, mirrored(da, db))) break;
+      continue;
     }
     const [x, y] = da.phase === 1 ? [a, b] : [b, a];
     const dx = x === a ? da : db;
