@@ -714,6 +714,26 @@ struct DuelSim::Impl {
         return true;
     }
 
+    // Both programs have played one battle phase (its sender xi, skill and
+    // digit, the defending side's icons): the marks at the upkeep and the
+    // tables after it are mirror images, and the player data as booked.
+    bool battleChecked(std::uint64_t seed, int xi, int skill, int digit, const std::array<int, 2>& defending) {
+        Program& a = *requester;
+        Program& b = *acceptor;
+        if (marks[0].taken != marks[1].taken) return fail(seed, "only one program reached the upkeep", "");
+        if (marks[0].taken) {
+            const std::string diff = mirrorDifference(marks[0], marks[1], true);
+            if (!diff.empty()) return fail(seed, "after the battle phase, before the upkeep", diff);
+        }
+        const bool over = a.duel.st.phase == phase::kGameSet;
+        const std::string diff = mirrorDifference(snapshotOf(a), snapshotOf(b), !over);
+        if (!diff.empty() || !phasesFit(a.duel.st.phase, b.duel.st.phase))
+            return fail(seed, "after the battle phase and the upkeep", diff);
+        if (marks[0].taken) return checkPlayerData(seed, xi, skill, digit, defending);
+        if (reachOf(skill) & kBooked) return fail(seed, "no upkeep after a skill that changes the player's data", "");
+        return true;
+    }
+
     bool run(std::uint64_t seed) {
         Program& a = *requester;
         Program& b = *acceptor;
@@ -819,22 +839,8 @@ struct DuelSim::Impl {
                 return fail(seed, "the receiving program refused the number \"" + typedText + "\"", "");
             ++battlePhases;
             unitsAfter.push_back({unitsOfProgram(a), unitsOfProgram(b)});
-            if (marks[0].taken != marks[1].taken)
-                return fail(seed, "only one program reached the upkeep", "");
-            if (marks[0].taken) {
-                const std::string diff = mirrorDifference(marks[0], marks[1], true);
-                if (!diff.empty()) return fail(seed, "after the battle phase, before the upkeep", diff);
-            }
-            const bool over = a.duel.st.phase == phase::kGameSet;
-            const std::string diff = mirrorDifference(snapshotOf(a), snapshotOf(b), !over);
-            if (!diff.empty() || !phasesFit(a.duel.st.phase, b.duel.st.phase))
-                return fail(seed, "after the battle phase and the upkeep", diff);
-            if (marks[0].taken) {
-                if (!checkPlayerData(seed, xi, skill, digit, defending)) return false;
-            } else if (reachOf(skill) & kBooked) {
-                return fail(seed, "no upkeep after a skill that changes the player's data", "");
-            }
-            if (over) readSettlement();
+            if (!battleChecked(seed, xi, skill, digit, defending)) return false;
+            if (a.duel.st.phase == phase::kGameSet) readSettlement();
             countTraps(fold(0), skill, defending);
             fold(1);
         }
@@ -955,21 +961,7 @@ struct DuelSim::Impl {
         unitsAfter.push_back({unitsOfProgram(a), unitsOfProgram(b)});
         if (diverged) return true;
         marks[x] = battle.senderMark;
-        if (marks[0].taken != marks[1].taken) return fail(seed, "only one program reached the upkeep", "");
-        if (marks[0].taken) {
-            const std::string diff = mirrorDifference(marks[0], marks[1], true);
-            if (!diff.empty()) return fail(seed, "after the battle phase, before the upkeep", diff);
-        }
-        const bool over = a.duel.st.phase == phase::kGameSet;
-        const std::string diff = mirrorDifference(snapshotOf(a), snapshotOf(b), !over);
-        if (!diff.empty() || !phasesFit(a.duel.st.phase, b.duel.st.phase))
-            return fail(seed, "after the battle phase and the upkeep", diff);
-        if (marks[0].taken) {
-            if (!checkPlayerData(seed, battle.xi, battle.skill, battle.digit, battle.defending)) return false;
-        } else if (reachOf(battle.skill) & kBooked) {
-            return fail(seed, "no upkeep after a skill that changes the player's data", "");
-        }
-        return true;
+        return battleChecked(seed, battle.xi, battle.skill, battle.digit, battle.defending);
     }
 
     // Program pi goes one battle back and pastes again the number it last

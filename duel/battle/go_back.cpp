@@ -6,20 +6,30 @@
 #include <utility>
 
 namespace kolmar {
+namespace {
+
+// The records the backup holds under the duel's own names, one list for
+// both ways, so that a record added to one cannot be missed by the other.
+template <class To, class From>
+void copyRecords(To& to, const From& from) {
+    to.units = from.units;
+    to.st = from.st;
+    to.my = from.my;
+    to.drawn = from.drawn;
+    to.lossStreak = from.lossStreak;
+    to.settled = from.settled;
+    to.finishedMode = from.finishedMode;
+    to.newCardShown = from.newCardShown;
+    to.expectedId = from.expectedId;
+    to.checkBase = from.checkBase;
+}
+
+}  // namespace
 
 BattleBackup backupOf(const Duel& d) {
     BattleBackup b;
-    b.units = d.units;
-    b.st = d.st;
-    b.my = d.my;
+    copyRecords(b, d);
     b.random = d.random.mark();
-    b.drawn = d.drawn;
-    b.lossStreak = d.lossStreak;
-    b.settled = d.settled;
-    b.finishedMode = d.finishedMode;
-    b.newCardShown = d.newCardShown;
-    b.expectedId = d.expectedId;
-    b.checkBase = d.checkBase;
     b.shopOffered = d.host.shopOffered();
     b.look = d.keptView.look();
     return b;
@@ -60,17 +70,8 @@ void goBackClick(Duel& d) {
     // back with it, cards out of the deck and their record first.
     const bool unsettle = d.settled && !b.settled;
 
-    d.units = b.units;
-    d.st = b.st;
-    d.my = b.my;
+    copyRecords(d, b);
     d.random.rewind(b.random);
-    d.drawn = b.drawn;
-    d.lossStreak = b.lossStreak;
-    d.settled = b.settled;
-    d.finishedMode = b.finishedMode;
-    d.newCardShown = b.newCardShown;
-    d.expectedId = b.expectedId;
-    d.checkBase = b.checkBase;
     if (!b.shopOffered && d.host.shopOffered()) d.host.withdrawShopButton();
     d.keptView.restore(b.look);
 

@@ -341,11 +341,28 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
   const turns = [];
   let phases = 0;
   let refusedOnce = false;
-  // On seed 1 the third number is taken with one digit wrong; the next
+  // On seed 1 the first number is taken with one digit wrong; the next
   // number's check is refused, the page that took it goes back and pastes
   // it again.
   let slipped = null;
   let wentBack = false;
+  // The page that took the number wrongly presses 「ひとつ前に戻る」, pastes the
+  // number again and plays it; both tables must mirror each other then.
+  const goBackAndPaste = async (where) => {
+    const back = slipped.page;
+    await back.press(F('back_b'));
+    const now = await back.duel();
+    check(now.phase === 4 && now.turn === slipped.turn && !(await back.shown('back_b')),
+      `seed ${seed}: 「ひとつ前に戻る」 ${where} goes back to before turn ${slipped.turn}'s number`, `${now.phase} ${now.turn}`);
+    await back.paste('battle_num_l', slipped.posted);
+    await back.press(F('ba_b'));
+    da = await a.duel();
+    db = await b.duel();
+    turns[slipped.at] = { a: da, b: db };
+    slipped = null;
+    wentBack = true;
+    return check(mirrored(da, db) === '', `seed ${seed}: both tables mirror each other after going back`, mirrored(da, db));
+  };
   while ((da.phase !== 99 || slipped) && phases < 40) {
     if (reloadAfter && phases === reloadAfter) {
       await reloadMidDuel(a, before.a);
@@ -354,20 +371,8 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
     if (slipped && (da.phase === 99 || db.phase === 99)) {
       // The wrong number was the last one (or made a duel end that should
       // not have): the game set tells the page that received it to go back.
-      const back = slipped.page;
-      check(await back.shown('back_b'), `seed ${seed}: at the game set the page that received the last number offers 「ひとつ前に戻る」`);
-      await back.press(F('back_b'));
-      const now = await back.duel();
-      check(now.phase === 4 && now.turn === slipped.turn, `seed ${seed}: 「ひとつ前に戻る」 goes back from the game set to before turn ${slipped.turn}'s number`,
-        `${now.phase} ${now.turn}`);
-      await back.paste('battle_num_l', slipped.posted);
-      await back.press(F('ba_b'));
-      da = await a.duel();
-      db = await b.duel();
-      turns[slipped.at] = { a: da, b: db };
-      slipped = null;
-      wentBack = true;
-      if (!check(mirrored(da, db) === '', `seed ${seed}: both tables mirror each other after going back`, mirrored(da, db))) break;
+      check(await slipped.page.shown('back_b'), `seed ${seed}: at the game set the page that received the last number offers 「ひとつ前に戻る」`);
+      if (!(await goBackAndPaste('from the game set'))) break;
       continue;
     }
     const [x, y] = da.phase === 1 ? [a, b] : [b, a];
@@ -417,7 +422,7 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
       check(told.length > 0 || (await y.duel()).phase === 4, `seed ${seed}: a wrong battle number is refused`, told.join());
     }
     const turn = (await y.duel()).turn;
-    const slip = seed === 1 && phases === 2 && !wentBack;
+    const slip = seed === 1 && phases === 0 && !wentBack;
     let typed = phases % 2 || slipped ? posted : posted.match(/ＢＮ：(\d{5})/)[1];
     if (slip) typed = posted.replace(/(ＢＮ：\d{3})(\d)/, (m, head, d) => head + String((Number(d) + 1) % 10));
     await y.paste('battle_num_l', typed);
@@ -439,18 +444,7 @@ async function duel(browser, seed, shots, reloadAfter = 0) {
       const back = slipped.page;
       check(back === x && await back.shown('back_b'), `seed ${seed}: the page that took it wrongly offers 「ひとつ前に戻る」`);
       await back.sizes('back');
-      await back.press(F('back_b'));
-      const now = await back.duel();
-      check(now.phase === 4 && now.turn === slipped.turn && !(await back.shown('back_b')),
-        `seed ${seed}: 「ひとつ前に戻る」 goes back to before turn ${slipped.turn}'s number`, `${now.phase} ${now.turn}`);
-      await back.paste('battle_num_l', slipped.posted);
-      await back.press(F('ba_b'));
-      da = await a.duel();
-      db = await b.duel();
-      turns[slipped.at] = { a: da, b: db };
-      slipped = null;
-      wentBack = true;
-      if (!check(mirrored(da, db) === '', `seed ${seed}: both tables mirror each other after going back`, mirrored(da, db))) break;
+      if (!(await goBackAndPaste('mid-duel'))) break;
       continue;
     }
     numbers.push(posted);
