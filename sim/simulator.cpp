@@ -275,6 +275,8 @@ struct DuelSim::Impl {
     std::array<int, 2> saves{};
 
     Program& of(int idx) { return idx == 0 ? *requester : *acceptor; }
+    // The players mistype numbers (and may find out by the checks).
+    bool typing() const { return settings.typos > 0 || !settings.checks; }
     static std::array<tchar, 6> unitsOfProgram(Program& p) {
         std::array<tchar, 6> u{};
         for (int k = 1; k <= 6; ++k) u[static_cast<std::size_t>(k - 1)] = p.duel.unit(k);
@@ -419,8 +421,7 @@ struct DuelSim::Impl {
         o << "money " << moneyAtStart[static_cast<std::size_t>(self)] << "\n";
         // With typing mistakes: what this side's window played, the numbers
         // taken wrongly and the way back included.
-        const bool typing = settings.typos > 0 || !settings.checks;
-        for (const std::string& n : typing ? history[static_cast<std::size_t>(self)] : typed) o << n << "\n";
+        for (const std::string& n : typing() ? history[static_cast<std::size_t>(self)] : typed) o << n << "\n";
         return o.str();
     }
 
@@ -632,7 +633,7 @@ struct DuelSim::Impl {
             }
             // With typing mistakes a battle's messages may come long before the
             // partner plays it alike; only the data are held then.
-            if (!settings.keepLog || settings.typos > 0) continue;
+            if (!settings.keepLog || typing()) continue;
             int told = 0;
             for (const Entry& e : of(static_cast<int>(i)).pane.log) {
                 if (!e.text.starts_with("お金を") || moneyShown(e.text) < 0) continue;
@@ -785,7 +786,7 @@ struct DuelSim::Impl {
         countTransformations();
         foldBoth();
 
-        if (settings.typos > 0 || !settings.checks) {
+        if (typing()) {
             a.duel.checksOn = b.duel.checksOn = settings.checks;
             if (!typoTurns(seed)) return false;
             // A duel the mistakes split is counted as lost or, when its set
@@ -1191,7 +1192,7 @@ DuelSim::Posts DuelSim::posts() const {
     p.warrior = impl_->warrior;
     p.verificationId = impl_->idShown;
     p.setId = impl_->setIdShown;
-    if (impl_->settings.typos > 0 || !impl_->settings.checks) {
+    if (impl_->typing()) {
         p.battle = impl_->chatPosts;
         return p;
     }

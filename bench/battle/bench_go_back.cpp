@@ -1,9 +1,7 @@
 // What the check and the way one battle back cost: the digest and check
 // made at every battle phase and every received number, the backup taken
 // before each received number, and going back.
-#include "data/catalogue.h"
-#include "data/player_data.h"
-#include "data/random_source.h"
+#include "bench/battle/bench_duel.h"
 #include "duel/battle/battle_check.h"
 #include "duel/battle/battle_phase.h"
 #include "duel/battle/duel.h"
@@ -16,27 +14,10 @@ namespace {
 
 using namespace kolmar;
 
-struct BenchDuel {
-    tmy my;
-    Catalogue cat;
-    SilentSoundService sound;
-    RecordingMessagePane pane;
-    RecordingDuelView view;
-    SeededRandom random{7};
-    RecordingDuelHost host;
-    Duel d{DuelServices{&my, &cat, &sound, &pane, &view, &random, &host}};
-
-    BenchDuel() {
-        cat.installBuiltins();
+// The opponent's turn 2 of a duel, waiting for its number.
+struct BenchDuel : bench::BenchDuel {
+    BenchDuel() : bench::BenchDuel(30) {
         pane.keepLog = false;
-        const char* names[] = {"", "訓練生", "挌闘家", "ｶｶｯﾃｺﾝｶｲ", "ガーディアン", "ﾈｸﾛﾏﾝｻｰ", "ゴート兵"};
-        for (int k = 1; k <= 6; ++k) {
-            tchar& u = d.unit(k);
-            u.name = names[k];
-            u.hp = 30 + k;
-            u.mp = k;
-            u.element = k % 5;
-        }
         my.icon_equip1 = 47;
         d.st.opponentIcons = {77, 92};
         d.st.turn = 1;

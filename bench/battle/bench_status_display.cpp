@@ -1,10 +1,7 @@
 // The 50-ms refresh of the duel window's labels and the spectator text, on a
 // duel in full swing, over the in-memory view. The window's own share (Qt
 // label updates and repaints) is measured by tools/duelidle.
-#include "data/catalogue.h"
-#include "data/player_data.h"
-#include "data/random_source.h"
-#include "duel/battle/duel.h"
+#include "bench/battle/bench_duel.h"
 #include "duel/present/options.h"
 #include "duel/present/status_display.h"
 
@@ -14,27 +11,12 @@ namespace {
 
 using namespace kolmar;
 
-struct BenchDuel {
-    tmy my;
-    Catalogue cat;
-    SilentSoundService sound;
-    RecordingMessagePane pane;
-    RecordingDuelView view;
-    SeededRandom random{7};
-    RecordingDuelHost host;
-    Duel d{DuelServices{&my, &cat, &sound, &pane, &view, &random, &host}};
-
-    BenchDuel() {
-        cat.installBuiltins();
-        const char* names[] = {"", "訓練生", "挌闘家", "ｶｶｯﾃｺﾝｶｲ", "ガーディアン", "ﾈｸﾛﾏﾝｻｰ", "ゴート兵"};
+// A duel in full swing: statuses, icons on both sides, a mode, a marker.
+struct BenchDuel : bench::BenchDuel {
+    BenchDuel() : bench::BenchDuel(10) {
         for (int k = 1; k <= 6; ++k) {
-            tchar& u = d.unit(k);
-            u.name = names[k];
-            u.hp = 10 + k;
-            u.mp = k;
-            u.element = k % 5;
-            u.badStatus = k % 3;
-            u.goodStatus = k % 4;
+            d.unit(k).badStatus = k % 3;
+            d.unit(k).goodStatus = k % 4;
         }
         my.icon_equip1 = 47;
         my.icon_equip2 = 69;
